@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/ShopRepository.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+
+#include <optional>
+
+// ShopRepository over shops.json: one JSON array of shop objects, all nine
+// keys required with their JSON types, times as ISO 8601 UTC without
+// fractions. One bad entry makes the whole file unreadable, which reads as
+// no shops.
+//
+// A file that exists but cannot be decoded is never silently lost: before
+// save() or remove() replaces it, its bytes are kept beside it as
+// "shops.json.unreadable" (or ".unreadable.1", ".2", ... when an earlier,
+// different copy is already there). When that copy cannot be made, the
+// file is left untouched and the change is dropped.
+class JsonShopRepository final : public ShopRepository {
+public:
+    // url: the path of shops.json (normally AppPaths::shopsFile()).
+    explicit JsonShopRepository(QString url);
+
+    const QString &url() const { return url_; }
+
+    QList<PairedShop> load() override;
+    void save(const PairedShop &shop) override;
+    void remove(const QString &deviceId) override;
+
+    // The file's coding. decode gives none for anything that is not a valid
+    // list; encode gives none when a shop cannot be written (invalid time).
+    static std::optional<QList<PairedShop>> decode(const QByteArray &bytes);
+    static std::optional<QByteArray> encode(const QList<PairedShop> &shops);
+
+private:
+    struct Stored;
+    Stored read() const;
+    void write(const Stored &before, const QList<PairedShop> &shops);
+
+    QString url_;
+    QMutex lock_;
+};
