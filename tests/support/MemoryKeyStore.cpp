@@ -1,0 +1,69 @@
+#include "MemoryKeyStore.h"
+
+#include "api/SoftwareRequestSigner.h"
+#include "api/StaffError.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+QCoro::Task<CreatedKey> MemoryKeyStore::createKey()
+{
+    ++createCalls_;
+    if (auto cause = std::exchange(createFailure_, std::nullopt))
+        throw StaffError(StaffErrorKind::localValidation, 0, QStringLiteral("klucz urządzenia: ") + *cause);
+    const auto signer = SoftwareRequestSigner::generate();
+    const QString keyId =
+        QStringLiteral("kc-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (!put(keyId, signer->rawScalar()))
+        throw StaffError(StaffErrorKind::localValidation, 0,
+                         QStringLiteral("klucz urządzenia: pęk kluczy: -1"));
+    co_return CreatedKey{keyId, signer->publicKeyPem()};
+}
+
+QCoro::Task<std::shared_ptr<const RequestSigning>> MemoryKeyStore::loadSigner(QString keyId)
+{
+    ++loadCalls_;
+    if (auto message = std::exchange(loadFailure_, std::nullopt))
+        throw StaffError(StaffErrorKind::localValidation, 0, *message);
+    const auto it = items_.constFind(keyId);
+    if (it == items_.constEnd())
+        throw StaffError(StaffErrorKind::localValidation, 0, QStringLiteral("brak klucza urządzenia"));
+    // As in the real store: no hardware keys on this platform.
+    if (keyId.startsWith(QLatin1String("se-")))
+        throw StaffError(StaffErrorKind::localValidation, 0,
+                         QStringLiteral("klucz urządzenia: brak obsługi kluczy sprzętowych"));
+    co_return SoftwareRequestSigner::fromRawScalar(*it);
+}
+
+QCoro::Task<void> MemoryKeyStore::deleteKey(QString keyId)
+{
+    deleted_.append(keyId);
+    items_.remove(keyId);
+    co_return;
+}
+
+void MemoryKeyStore::failNextCreate(const QString &cause)
+{
+    createFailure_ = cause;
+}
+
+void MemoryKeyStore::failNextLoad(const QString &message)
+{
+    loadFailure_ = message;
+}
+
+bool MemoryKeyStore::put(const QString &keyId, const QByteArray &bytes)
+{
+    if (items_.contains(keyId))
+        return false;
+    items_.insert(keyId, bytes);
+    return true;
+}
+
+QStringList MemoryKeyStore::keyIds() const
+{
+    QStringList ids = items_.keys();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
