@@ -1,0 +1,223 @@
+#include "model/JsonShopRepository.h"
+
+#include "model/JsonFiles.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+constexpr QLatin1StringView kShopRoot("shopRoot");
+constexpr QLatin1StringView kProduct("product");
+constexpr QLatin1StringView kHost("host");
+constexpr QLatin1StringView kDeviceId("deviceId");
+constexpr QLatin1StringView kKeyId("keyId");
+constexpr QLatin1StringView kMe("me");
+constexpr QLatin1StringView kMaxInput("maxInput");
+constexpr QLatin1StringView kLabel("label");
+constexpr QLatin1StringView kPairedAt("pairedAt");
+
+// Copies of unreadable files get the first free name of this series.
+constexpr int kMaxKeptCopies = 1000;
+
+bool takeString(const QJsonObject &object, QLatin1StringView key, QString &out)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return false;
+    out = value.toString();
+    return true;
+}
+
+// Internet date-time, whole seconds, "Z" or a numeric offset.
+std::optional<QDateTime> parseTime(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toUTC();
+}
+
+std::optional<PairedShop> decodeShop(const QJsonValue &element)
+{
+    if (!element.isObject())
+        return std::nullopt;
+    const QJsonObject o = element.toObject();
+    PairedShop shop;
+    QString product;
+    QString pairedAt;
+    if (!takeString(o, kShopRoot, shop.shopRoot) || !takeString(o, kProduct, product)
+        || !takeString(o, kHost, shop.host) || !takeString(o, kDeviceId, shop.deviceId)
+        || !takeString(o, kKeyId, shop.keyId) || !takeString(o, kMe, shop.me)
+        || !takeString(o, kLabel, shop.label) || !takeString(o, kPairedAt, pairedAt))
+        return std::nullopt;
+
+    const std::optional<ShopProduct> edition = shopProductFromRawValue(product);
+    if (!edition)
+        return std::nullopt;
+    shop.product = *edition;
+
+    const QJsonValue maxInput = o.value(kMaxInput);
+    if (!maxInput.isDouble())
+        return std::nullopt;
+    constexpr qint64 none = std::numeric_limits<qint64>::min();
+    shop.maxInput = maxInput.toInteger(none);
+    if (shop.maxInput == none && maxInput.toDouble() != static_cast<double>(none))
+        return std::nullopt; // a fraction or beyond 64 bits
+
+    const std::optional<QDateTime> time = parseTime(pairedAt);
+    if (!time)
+        return std::nullopt;
+    shop.pairedAt = *time;
+    return shop;
+}
+
+std::optional<QByteArray> readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Keeps the bytes of an unreadable file beside it before it is replaced.
+// An identical copy already kept counts as kept; an earlier different copy
+// is never overwritten.
+bool keepUnreadable(const QString &url, const QByteArray &bytes)
+{
+    const QString base = url + QStringLiteral(".unreadable");
+    for (int n = 0; n < kMaxKeptCopies; ++n) {
+        const QString candidate = n == 0 ? base : base + QLatin1Char('.') + QString::number(n);
+        if (QFile::exists(candidate)) {
+            if (readAll(candidate) == bytes)
+                return true;
+            continue;
+        }
+        return JsonFiles::writeAtomically(candidate, bytes);
+    }
+    return false;
+}
+
+} // namespace
+
+// What one read of the file found.
+struct JsonShopRepository::Stored {
+    bool exists = false;
+    std::optional<QByteArray> bytes;             // none when the file could not be read
+    std::optional<QList<PairedShop>> shops;      // none when it could not be decoded
+};
+
+JsonShopRepository::JsonShopRepository(QString url)
+    : url_(std::move(url))
+{
+}
+
+QList<PairedShop> JsonShopRepository::load()
+{
+    QMutexLocker locker(&lock_);
+    return read().shops.value_or(QList<PairedShop>{});
+}
+
+void JsonShopRepository::save(const PairedShop &shop)
+{
+    QMutexLocker locker(&lock_);
+    const Stored stored = read();
+    QList<PairedShop> shops;
+    for (const PairedShop &entry : stored.shops.value_or(QList<PairedShop>{})) {
+        if (entry.deviceId != shop.deviceId)
+            shops.push_back(entry);
+    }
+    shops.push_back(shop);
+    write(stored, shops);
+}
+
+void JsonShopRepository::remove(const QString &deviceId)
+{
+    QMutexLocker locker(&lock_);
+    const Stored stored = read();
+    QList<PairedShop> shops;
+    for (const PairedShop &entry : stored.shops.value_or(QList<PairedShop>{})) {
+        if (entry.deviceId != deviceId)
+            shops.push_back(entry);
+    }
+    write(stored, shops);
+}
+
+std::optional<QList<PairedShop>> JsonShopRepository::decode(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    const QJsonArray array = document.array();
+    QList<PairedShop> shops;
+    shops.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        std::optional<PairedShop> shop = decodeShop(element);
+        if (!shop)
+            return std::nullopt;
+        shops.push_back(std::move(*shop));
+    }
+    return shops;
+}
+
+std::optional<QByteArray> JsonShopRepository::encode(const QList<PairedShop> &shops)
+{
+    QJsonArray array;
+    for (const PairedShop &shop : shops) {
+        if (!shop.pairedAt.isValid())
+            return std::nullopt;
+        QJsonObject o;
+        o.insert(kShopRoot, shop.shopRoot);
+        o.insert(kProduct, shopProductRawValue(shop.product));
+        o.insert(kHost, shop.host);
+        o.insert(kDeviceId, shop.deviceId);
+        o.insert(kKeyId, shop.keyId);
+        o.insert(kMe, shop.me);
+        o.insert(kMaxInput, shop.maxInput);
+        o.insert(kLabel, shop.label);
+        o.insert(kPairedAt, shop.pairedAt.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'")));
+        array.push_back(o);
+    }
+    return JsonFiles::pretty(QJsonDocument(array));
+}
+
+JsonShopRepository::Stored JsonShopRepository::read() const
+{
+    Stored stored;
+    stored.exists = QFile::exists(url_);
+    if (!stored.exists) {
+        stored.shops = QList<PairedShop>{};
+        return stored;
+    }
+    stored.bytes = readAll(url_);
+    if (stored.bytes)
+        stored.shops = decode(*stored.bytes);
+    return stored;
+}
+
+void JsonShopRepository::write(const Stored &before, const QList<PairedShop> &shops)
+{
+    const std::optional<QByteArray> bytes = encode(shops);
+    if (!bytes)
+        return;
+    if (before.exists && !before.shops) {
+        // Replacing a file we could not decode would drop every shop in it
+        // for good. Keep its bytes first; if that is not possible, leave it.
+        if (!before.bytes)
+            return;
+        if (!before.bytes->isEmpty() && !keepUnreadable(url_, *before.bytes))
+            return;
+    }
+    JsonFiles::writeAtomically(url_, *bytes);
+}
