@@ -97,4 +97,8 @@ QFont caption();   // 10, bold
 QFont title();     // 16, bold
 QFont hero();      // 20, bold
 
+// --- Sizes (pixels) --------------------------------------------------------
+
+inline constexpr int caretWidth = 1; // the text caret, drawn in accent1
+
 } // namespace Theme
