@@ -9,29 +9,33 @@
 
 namespace {
 
-const QString english = QStringLiteral("en");
-
-// Guards the cached tables and the folder they are read from. A table is
-// loaded while the lock is held so that concurrent first lookups read each
-// resource once.
-QMutex& tablesLock()
+QString english()
 {
-    static QMutex lock;
-    return lock;
+    return QStringLiteral("en");
 }
-QHash<QString, QHash<QString, QString>> tables;
-QString tableFolder = QStringLiteral(":/loc");
 
-// current and locale are written on the main thread but read from any
-// thread; a QString or QLocale being replaced while another thread copies it
-// is not safe, so they sit behind a reader-writer lock.
-QReadWriteLock& currentLock()
+// Process-wide state, built on first use so that lookups from other static
+// initialisers are safe.
+struct State {
+    // Guards tables and folder. A table is loaded while the lock is held, so
+    // concurrent first lookups read each resource once.
+    QMutex tablesLock;
+    QHash<QString, QHash<QString, QString>> tables;
+    QString folder = QStringLiteral(":/loc");
+
+    // current and locale are written on the main thread but read from any
+    // thread; replacing a QString while another thread copies it is a data
+    // race, so they sit behind a reader-writer lock.
+    QReadWriteLock currentLock;
+    QString current = english();
+    QLocale locale{QStringLiteral("en_GB")};
+};
+
+State& state()
 {
-    static QReadWriteLock lock;
-    return lock;
+    static State instance;
+    return instance;
 }
-QString currentCode = english;
-QLocale currentLocale{QStringLiteral("en_GB")};
 
 // Reads one table; anything but an object of strings is an empty table.
 QHash<QString, QString> load(const QString& folder, const QString& code)
@@ -52,6 +56,15 @@ QHash<QString, QString> load(const QString& folder, const QString& code)
         result.insert(it.key(), it.value().toString());
     }
     return result;
+}
+
+// Caller holds the tables lock.
+const QHash<QString, QString>& cachedTable(State& s, const QString& code)
+{
+    auto found = s.tables.constFind(code);
+    if (found == s.tables.constEnd())
+        found = s.tables.insert(code, load(s.folder, code));
+    return *found;
 }
 
 } // namespace
@@ -76,23 +89,20 @@ const QList<Loc::Language>& Loc::languages()
 
 QHash<QString, QString> Loc::table(const QString& code)
 {
-    QMutexLocker locker(&tablesLock());
-    auto found = tables.constFind(code);
-    if (found != tables.constEnd())
-        return *found;
-    return *tables.insert(code, load(tableFolder, code));
+    State& s = state();
+    QMutexLocker locker(&s.tablesLock);
+    return cachedTable(s, code);
 }
 
 QString Loc::t(const QString& key)
 {
     const QString code = current();
-    QMutexLocker locker(&tablesLock());
-    for (const QString& language : {code, english}) {
-        auto found = tables.constFind(language);
-        if (found == tables.constEnd())
-            found = tables.insert(language, load(tableFolder, language));
-        auto text = found->constFind(key);
-        if (text != found->constEnd())
+    State& s = state();
+    QMutexLocker locker(&s.tablesLock);
+    for (const QString& language : {code, english()}) {
+        const auto& table = cachedTable(s, language);
+        auto text = table.constFind(key);
+        if (text != table.constEnd())
             return *text;
     }
     return key;
@@ -116,7 +126,7 @@ QString Loc::resolve(const QStringList& preferredLanguages)
         if (supported(prefix))
             return prefix;
     }
-    return english;
+    return english();
 }
 
 QString Loc::resolveSystem()
@@ -135,26 +145,30 @@ QString Loc::localeId(const QString& code)
 
 QString Loc::current()
 {
-    QReadLocker locker(&currentLock());
-    return currentCode;
+    State& s = state();
+    QReadLocker locker(&s.currentLock);
+    return s.current;
 }
 
 void Loc::setCurrent(const QString& code)
 {
-    QWriteLocker locker(&currentLock());
-    currentCode = code;
+    State& s = state();
+    QWriteLocker locker(&s.currentLock);
+    s.current = code;
 }
 
 QLocale Loc::locale()
 {
-    QReadLocker locker(&currentLock());
-    return currentLocale;
+    State& s = state();
+    QReadLocker locker(&s.currentLock);
+    return s.locale;
 }
 
 void Loc::setLocale(const QLocale& locale)
 {
-    QWriteLocker locker(&currentLock());
-    currentLocale = locale;
+    State& s = state();
+    QWriteLocker locker(&s.currentLock);
+    s.locale = locale;
 }
 
 QString Loc::fill(QString text, const QStringList& arguments)
@@ -166,7 +180,8 @@ QString Loc::fill(QString text, const QStringList& arguments)
 
 void Loc::resetForTesting(const QString& folder)
 {
-    QMutexLocker locker(&tablesLock());
-    tables.clear();
-    tableFolder = folder;
+    State& s = state();
+    QMutexLocker locker(&s.tablesLock);
+    s.tables.clear();
+    s.folder = folder;
 }
