@@ -782,7 +782,7 @@ private:
                     applyEvent(events_[ev++]);
                 if (item.count > 0) {
                     appendStyled(out, item.count, 0);
-                    out.text.append(QString(item.count, QChar(item.ch)));
+                    out.text.resize(out.text.size() + item.count, QChar(item.ch));
                 }
                 while (ev < events_.size() && events_[ev].item == k)
                     applyEvent(events_[ev++]);
@@ -968,9 +968,31 @@ std::optional<Found> bareAddressAt(QStringView t, int i, int runFrom, int end, i
     return Found{i, to, t.sliced(i, to - i).toString()};
 }
 
+bool isAddressStart(char16_t c)
+{
+    return c == u'@' || c == u'h' || c == u'H' || c == u'w' || c == u'W';
+}
+
+bool holdsBareAddress(const StyledText &out)
+{
+    const QStringView t = out.text;
+    for (const StyledRun &run : out.runs) {
+        if (run.styles & (StyledRun::code | StyledRun::underline))
+            continue;
+        const int end = run.start + run.length;
+        for (int i = run.start; i < end; ++i) {
+            if (isAddressStart(t[i].unicode()) && bareAddressAt(t, i, run.start, end, run.start))
+                return true;
+        }
+    }
+    return false;
+}
+
 void linkBareAddresses(StyledText &out)
 {
-    if (!out.text.contains(u'.'))
+    // Every address holds a dot; most messages hold none of them, and those
+    // keep their runs untouched.
+    if (!out.text.contains(u'.') || !holdsBareAddress(out))
         return;
     const QStringView t = out.text;
     QList<StyledRun> runs;
@@ -983,8 +1005,7 @@ void linkBareAddresses(StyledText &out)
         const int end = run.start + run.length;
         int plainFrom = run.start;
         for (int i = run.start; i < end; ++i) {
-            const char16_t c = t[i].unicode();
-            if (c != u'@' && c != u'h' && c != u'H' && c != u'w' && c != u'W')
+            if (!isAddressStart(t[i].unicode()))
                 continue;
             const auto found = bareAddressAt(t, i, run.start, end, plainFrom);
             if (!found)
