@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
+#include <openssl/types.h>
 
-typedef struct evp_pkey_st EVP_PKEY;
+#include <memory>
 
 // A device key held in process memory: an ECDSA P-256 private key that signs
 // with SHA-256 and yields DER signatures. Immutable once made; sign() may be
