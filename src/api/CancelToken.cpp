@@ -1,0 +1,9 @@
+#include "api/CancelToken.h"
+
+void CancelToken::cancel()
+{
+    if (cancelled_)
+        return;
+    cancelled_ = true;
+    Q_EMIT cancelled();
+}
