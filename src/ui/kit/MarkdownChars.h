@@ -51,6 +51,16 @@ QStringView trimBlanks(QStringView s);
 bool isInlineSpace(char32_t c);
 bool isInlinePunct(char32_t c);
 
+inline bool isAsciiAlpha(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+inline bool isAsciiAlnum(char16_t c)
+{
+    return isAsciiAlpha(c) || (c >= u'0' && c <= u'9');
+}
+
 inline bool isAsciiPunct(char16_t c)
 {
     return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`')
