@@ -4,6 +4,7 @@
 #include "ui/kit/MarkdownTheme.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSet>
@@ -238,6 +239,8 @@ private slots:
         press(w, QEvent::MouseMove, QPoint(299, w.height() - 1), Qt::LeftButton);
         press(w, QEvent::MouseButtonRelease, QPoint(299, w.height() - 1), Qt::NoButton);
         QCOMPARE(w.selectedText(), QStringLiteral("  kod 123"));
+        QTest::keySequence(&w, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("  kod 123"));
 
         w.setContent(text, colors);
         QCOMPARE(w.selectedText(), QStringLiteral("  kod 123"));
