@@ -17,20 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The benchmarks share one application object; made here when no other
-// benchmark made one first (offscreen, so that no display is needed).
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tessaro-bench";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 const QString sampleText = u"Dzień dobry, zamówiłem w zeszłym tygodniu **buty trekkingowe** (rozmiar 43), "
                            "ale paczka wciąż nie dotarła. Numer zamówienia #10423, śledzenie: "
                            "https://tracking.example/pl/10423. Czy mogą Państwo sprawdzić, co się dzieje?"_s;
@@ -120,7 +106,6 @@ BENCHMARK(BM_DecodeTranscript1000);
 // opened before timing and must stay the only one.
 void BM_PollOverKeptAliveTls(benchmark::State &state)
 {
-    ensureApplication();
     TestShop shop;
     const auto signer = SoftwareRequestSigner::generate();
     const QString deviceId = shop.addDevice(signer->publicKeyPem());

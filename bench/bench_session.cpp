@@ -16,20 +16,6 @@
 
 namespace {
 
-// The benchmarks share one application object; made here when no other
-// benchmark made one first (offscreen, so that no display is needed).
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tessaro-bench";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 // Resident memory of this process in kB, from /proc/self/status.
 long residentKb()
 {
@@ -54,7 +40,6 @@ QCoro::Task<StaffApi> signedClient(std::shared_ptr<HttpTransport> transport, Pai
 // refreshes, as between the polls of a running program.
 void BM_SessionInboxRefresh(benchmark::State &state)
 {
-    ensureApplication();
     TestShop shop;
     auto keys = std::make_shared<MemoryKeyStore>();
     const CreatedKey key = ModelFixtures::run(keys->createKey());
@@ -106,7 +91,6 @@ QJsonObject inboxOf200(int shopIndex)
 // after loading (rss_kB) and what the model added (added_kB).
 void BM_ModelEightShopsResidentMemory(benchmark::State &state)
 {
-    ensureApplication();
     for (auto _ : state) {
         const long before = residentKb();
         ModelRig rig;

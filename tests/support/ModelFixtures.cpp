@@ -6,15 +6,6 @@
 
 namespace ModelFixtures {
 
-Watchdog::Watchdog(std::chrono::milliseconds limit)
-{
-    timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, [] { qFatal("a test coroutine did not finish in time"); });
-    timer_.start(limit);
-}
-
-Watchdog::~Watchdog() = default;
-
 PairedShop shop(const QString &host, const QString &deviceId, const QString &keyId)
 {
     PairedShop s;
