@@ -3,6 +3,10 @@
 #include "model/Appearance.h"
 
 #include <QFontDatabase>
+#include <QTextBoundaryFinder>
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -11,6 +15,39 @@ QLinearGradient objectGradient(QPointF from, QPointF to)
     QLinearGradient gradient(from, to);
     gradient.setCoordinateMode(QGradient::ObjectMode);
     return gradient;
+}
+
+// Tab and the Unicode space separators; line breaks are not trimmed.
+bool isNameSpace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QString trimmedName(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isNameSpace(text.at(from)))
+        ++from;
+    while (to > from && isNameSpace(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// The first `count` user-perceived characters (grapheme clusters) of a word.
+QStringList leadingCharacters(const QString &word, int count)
+{
+    QStringList out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    qsizetype start = 0;
+    while (out.size() < count) {
+        const qsizetype end = finder.toNextBoundary();
+        if (end < 0 || end <= start)
+            break;
+        out << word.mid(start, end - start);
+        start = end;
+    }
+    return out;
 }
 
 } // namespace
@@ -99,3 +136,38 @@ QFont Theme::smallBold() { static const QFont f = font(smallSize, true); return 
 QFont Theme::caption() { static const QFont f = font(captionSize, true); return f; }
 QFont Theme::title() { static const QFont f = font(titleSize, true); return f; }
 QFont Theme::hero() { static const QFont f = font(heroSize, true); return f; }
+
+QString Theme::initials(const std::optional<QString> &name)
+{
+    const QString unknown = QStringLiteral("?");
+    if (!name || trimmedName(*name).isEmpty())
+        return unknown;
+
+    QString text = name->section(QChar(0x00B7), 0, 0);
+    text = trimmedName(text);
+    if (text.contains(u'@')) {
+        text = text.section(u'@', 0, 0);
+        text.replace(u'.', u' ').replace(u'_', u' ').replace(u'-', u' ');
+    }
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return unknown;
+    if (words.size() == 1)
+        return leadingCharacters(words.first(), 2).join(QString()).toUpper();
+    return (leadingCharacters(words.first(), 1).join(QString())
+            + leadingCharacters(words.last(), 1).join(QString()))
+        .toUpper();
+}
+
+RGB Theme::avatarColor(const std::optional<QString> &name)
+{
+    // Unsigned arithmetic wraps by definition; read back as two's complement.
+    std::uint32_t hash = 0;
+    if (name) {
+        for (const QChar unit : *name)
+            hash = hash * 31u + unit.unicode();
+    }
+    const auto signedHash = static_cast<std::int32_t>(hash);
+    const int index = std::abs(signedHash % 6);
+    return avatarPalette[index];
+}

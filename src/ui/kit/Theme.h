@@ -101,4 +101,24 @@ QFont hero();      // 20, bold
 
 inline constexpr int caretWidth = 1; // the text caret, drawn in accent1
 
+// --- Avatars ----------------------------------------------------------------
+
+// At most two upper-case letters for a person's name, or "?" when the name is
+// absent or yields no word. Only the part before the first middle dot counts;
+// an e-mail address counts by its local part, with ".", "_" and "-" as word
+// breaks. One word gives its first two characters, several words the first
+// characters of the first and the last word (full Unicode upper-casing, so
+// one character may give two letters).
+QString initials(const std::optional<QString> &name);
+
+// One of the six avatar colours, chosen by a 31-multiplier hash over the
+// name's UTF-16 units exactly as given (absent counts as empty), so the same
+// name always gets the same colour.
+RGB avatarColor(const std::optional<QString> &name);
+
+inline constexpr RGB avatarPalette[6] = {
+    {248, 113, 113}, {251, 146, 60}, {244, 63, 94},
+    {252, 165, 165}, {253, 186, 116}, {253, 164, 175},
+};
+
 } // namespace Theme
