@@ -15,23 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class T>
-T run(QCoro::Task<T> task)
-{
-    return runTask(std::move(task), std::chrono::seconds(15));
-}
-
-template <class T>
-std::optional<StaffError> staffErrorOf(QCoro::Task<T> task)
-{
-    try {
-        run(std::move(task));
-    } catch (const StaffError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
 TestShop::Answer infoNaming(const QString &product)
 {
     return TestShop::Answer::json(
@@ -71,7 +54,7 @@ private slots:
         QFETCH(ShopProduct, edition);
         QFETCH(QList<std::optional<ShopProduct>>, asked);
         TestShop shop(edition, u"/shop"_s);
-        const auto [endpoint, info] = run(ShopDiscovery::resolve(transport_, shop.root(), false));
+        const auto [endpoint, info] = runTask(ShopDiscovery::resolve(transport_, shop.root(), false));
         QCOMPARE(endpoint.product(), edition);
         QCOMPARE(endpoint.root(), shop.root());
         QCOMPARE(info.product, shopProductWireName(edition));
@@ -96,7 +79,7 @@ private slots:
         QFETCH(TestShop::Answer, firstAnswer);
         TestShop shop(ShopProduct::vendrix);
         shop.answerOnce(u"info"_s, firstAnswer, ShopProduct::corvalaAi);
-        const auto [endpoint, info] = run(ShopDiscovery::resolve(transport_, shop.root(), false));
+        const auto [endpoint, info] = runTask(ShopDiscovery::resolve(transport_, shop.root(), false));
         QCOMPARE(endpoint.product(), ShopProduct::vendrix);
         QCOMPARE(info.product, u"vendrix"_s);
         QCOMPARE(formsAsked(shop), QList({corvala, vendrix}));
@@ -106,7 +89,7 @@ private slots:
     {
         TestShop shop(ShopProduct::corvalaAi);
         shop.answerAlways(u"info"_s, infoNaming(u"vendrix"_s), ShopProduct::vendrix);
-        const auto [endpoint, info] = run(ShopDiscovery::resolve(transport_, shop.root(), false));
+        const auto [endpoint, info] = runTask(ShopDiscovery::resolve(transport_, shop.root(), false));
         QCOMPARE(endpoint.product(), ShopProduct::corvalaAi);
         QCOMPARE(formsAsked(shop), QList{corvala});
     }
@@ -155,7 +138,7 @@ private slots:
         shop.answerOnce(u"info"_s, TestShop::Answer::html(404).delayed(5000), ShopProduct::corvalaAi);
         auto token = std::make_shared<CancelToken>();
         connect(&shop, &TestShop::requestReceived, token.get(), &CancelToken::cancel, Qt::QueuedConnection);
-        QVERIFY_THROWS_EXCEPTION(Cancelled, run(ShopDiscovery::resolve(transport_, shop.root(), false, token)));
+        QVERIFY_THROWS_EXCEPTION(Cancelled, runTask(ShopDiscovery::resolve(transport_, shop.root(), false, token)));
         QCOMPARE(formsAsked(shop), QList{corvala});
     }
 
@@ -188,7 +171,7 @@ private slots:
         // Typed without a scheme: the probe adds https.
         const QString address = u"  %1:%2/sklep \n"_s.arg(typedHost).arg(shop.port());
         if (matches) {
-            const ShopCandidate candidate = run(PairingService::probe(transport_, address, false));
+            const ShopCandidate candidate = runTask(PairingService::probe(transport_, address, false));
             QCOMPARE(candidate.host, reportedHost);
             QCOMPARE(candidate.name, shop.name);
             QCOMPARE(candidate.endpoint.product(), ShopProduct::vendrix);
@@ -258,21 +241,21 @@ private slots:
     {
         TestShop shop(ShopProduct::vendrix);
         MemoryKeyStore keys;
-        const CreatedKey key = run(keys.createKey());
+        const CreatedKey key = runTask(keys.createKey());
         PairedShop paired;
         paired.shopRoot = shop.root().toString();
         paired.product = ShopProduct::vendrix;
         paired.deviceId = shop.addDevice(key.publicKeyPem);
         paired.keyId = key.keyId;
 
-        const StaffApi api = run(PairingService::apiFor(transport_, paired, keys, false));
+        const StaffApi api = runTask(PairingService::apiFor(transport_, paired, keys, false));
         QCOMPARE(api.endpoint().product(), ShopProduct::vendrix);
-        QVERIFY(run(api.history(5, std::nullopt)).ok);
+        QVERIFY(runTask(api.history(5, std::nullopt)).ok);
         QCOMPARE(shop.last().form, vendrix);
         QCOMPARE(keys.loadCalls(), 1);
 
         // Every call loads the signer afresh.
-        run(PairingService::apiFor(transport_, paired, keys, false));
+        runTask(PairingService::apiFor(transport_, paired, keys, false));
         QCOMPARE(keys.loadCalls(), 2);
     }
 
@@ -295,7 +278,7 @@ private slots:
         PairedShop paired;
         paired.shopRoot = root;
         paired.deviceId = u"dev-1"_s;
-        paired.keyId = keyStored ? run(keys.createKey()).keyId : u"kc-00000000-0000-0000-0000-000000000000"_s;
+        paired.keyId = keyStored ? runTask(keys.createKey()).keyId : u"kc-00000000-0000-0000-0000-000000000000"_s;
         const std::optional<StaffError> error = staffErrorOf(PairingService::apiFor(transport_, paired, keys, false));
         QVERIFY(error);
         QCOMPARE(error->kind, StaffErrorKind::localValidation);

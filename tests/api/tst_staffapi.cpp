@@ -27,27 +27,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 template <class T>
-T run(QCoro::Task<T> task)
-{
-    return runTask(std::move(task), std::chrono::seconds(15));
-}
-
-template <class T>
-std::optional<StaffError> staffErrorOf(QCoro::Task<T> task)
-{
-    try {
-        run(std::move(task));
-    } catch (const StaffError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
-template <class T>
 bool isCancelled(QCoro::Task<T> task)
 {
     try {
-        run(std::move(task));
+        runTask(std::move(task));
     } catch (const Cancelled &) {
         return true;
     }
@@ -168,7 +151,7 @@ private slots:
                 bytes += b;
             return bytes;
         });
-        const InboxResponse inbox = run(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true,
+        const InboxResponse inbox = runTask(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true,
                                                                 StaffApi::Mode::staff));
         QVERIFY(inbox.ok);
 
@@ -212,7 +195,7 @@ private slots:
         QFETCH(QByteArray, nonceText);
         TestShop shop;
         const StaffApi api = pairedClient(shop, u"dev-1"_s, [clock] { return clock; }, [nonce] { return nonce; });
-        run(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true, StaffApi::Mode::staff));
+        runTask(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true, StaffApi::Mode::staff));
         QCOMPARE(shop.last().header("X-Kvel-Timestamp"), timestampText);
         QCOMPARE(shop.last().header("X-Kvel-Nonce"), nonceText);
     }
@@ -237,7 +220,7 @@ private slots:
             : u"/sklep/modules/vendrix/staff.php?op="_s;
         for (const Operation &operation : signedOperations()) {
             shop.clearReceived();
-            run(operation.issue(api));
+            runTask(operation.issue(api));
             QVERIFY2(shop.received().size() == 1, operation.name);
             const TestShop::Received sent = shop.last();
             QCOMPARE(sent.method, operation.method);
@@ -258,7 +241,7 @@ private slots:
     {
         TestShop shop;
         const StaffApi api = pairedClient(shop); // has a device, yet "info" is unsigned
-        const InfoResponse info = run(api.info());
+        const InfoResponse info = runTask(api.info());
         QCOMPARE(info.name, shop.name);
         QCOMPARE(info.product, u"corvalaai"_s);
         TestShop::Received sent = shop.last();
@@ -270,7 +253,7 @@ private slots:
         for (const auto &[name, value] : std::as_const(sent.headers))
             QVERIFY2(!name.toLower().startsWith("x-kvel"), name.constData());
 
-        run(api.pair(u"123456"_s, u"pem"_s, u"Mac"_s, u"macos"_s, u"1.1.0"_s));
+        runTask(api.pair(u"123456"_s, u"pem"_s, u"Mac"_s, u"macos"_s, u"1.1.0"_s));
         sent = shop.last();
         QCOMPARE(sent.header("Content-Type"), "application/json; charset=utf-8"_ba);
         for (const auto &[name, value] : std::as_const(sent.headers))
@@ -283,9 +266,9 @@ private slots:
     {
         TestShop shop;
         MemoryKeyStore keys;
-        const CreatedKey key = run(keys.createKey());
+        const CreatedKey key = runTask(keys.createKey());
         const StaffApi pairing(transport_, ShopEndpoint::create(shop.root(), ShopProduct::corvalaAi, false));
-        const PairResponse paired = run(pairing.pair(u"123456\n"_s, key.publicKeyPem, u"Mój Mac"_s, u"macos"_s,
+        const PairResponse paired = runTask(pairing.pair(u"123456\n"_s, key.publicKeyPem, u"Mój Mac"_s, u"macos"_s,
                                                      u"1.1.0"_s));
         QCOMPARE(paired.deviceId, u"dev-1"_s);
         QCOMPARE(paired.product, u"corvalaai"_s);
@@ -304,8 +287,8 @@ private slots:
         stored.product = ShopProduct::corvalaAi;
         stored.deviceId = paired.deviceId;
         stored.keyId = key.keyId;
-        const StaffApi api = run(PairingService::apiFor(transport_, stored, keys, false));
-        QVERIFY(run(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true, StaffApi::Mode::staff)).ok);
+        const StaffApi api = runTask(PairingService::apiFor(transport_, stored, keys, false));
+        QVERIFY(runTask(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true, StaffApi::Mode::staff)).ok);
 
         const std::optional<StaffError> refused = staffErrorOf(
             pairing.pair(u"654321"_s, key.publicKeyPem, u"Mac"_s, u"macos"_s, u"1.1.0"_s));
@@ -484,7 +467,7 @@ private slots:
         TestShop shop;
         const StaffApi api(transport_, ShopEndpoint::create(shop.rootOnHost(u"localhost"_s), ShopProduct::corvalaAi,
                                                             false));
-        QVERIFY(run(api.info()).ok);
+        QVERIFY(runTask(api.info()).ok);
     }
 
     void cancellationIsNotAnError()
@@ -517,7 +500,7 @@ private slots:
         request.timeoutMs = 300;
         QElapsedTimer clock;
         clock.start();
-        QVERIFY_THROWS_EXCEPTION(TransportFailure, run(transport_->send(request)));
+        QVERIFY_THROWS_EXCEPTION(TransportFailure, runTask(transport_->send(request)));
         QVERIFY(clock.elapsed() < 3000);
         QCOMPARE(shop.received().size(), 1);
     }
@@ -531,9 +514,9 @@ private slots:
                                                               {"host"_L1, u"127.0.0.1"_s}});
         withCookie.headers.append(std::pair("Set-Cookie"_ba, "session=abc; Path=/"_ba));
         shop.answerOnce(u"info"_s, withCookie);
-        run(api.info());
+        runTask(api.info());
         for (int i = 0; i < 3; ++i)
-            run(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true, StaffApi::Mode::staff));
+            runTask(api.call<InboxResponse>("GET", u"inbox"_s, {}, {}, {}, true, StaffApi::Mode::staff));
         QCOMPARE(shop.received().size(), 4);
         QVERIFY(!shop.last().hasHeader("Cookie"));
         QCOMPARE(shop.connectionCount(), 1);
@@ -550,7 +533,7 @@ private slots:
         const StaffApi api(std::shared_ptr<HttpTransport>(&fake, [](HttpTransport *) {}), endpoint,
                            DeviceCredentials{u"dev-9"_s, signer}, [] { return 100.0; },
                            [] { return "\x01\x02"_ba; });
-        run(api.call<OkResponse>("post", u"take"_s, {}, TakeRequest{3, true}.toJson(), {}, true,
+        runTask(api.call<OkResponse>("post", u"take"_s, {}, TakeRequest{3, true}.toJson(), {}, true,
                                  StaffApi::Mode::staff));
         QCOMPARE(fake.sent().size(), 1);
         const HttpRequest sent = fake.sent().first().request;
@@ -605,14 +588,14 @@ private slots:
         post.method = "post";
         post.headers = {{"X-First", "1"}, {"Accept", "application/json"}, {"X-Last", "2"}};
         post.body = "{}";
-        const HttpAnswer answer = run(transport_->send(post));
+        const HttpAnswer answer = runTask(transport_->send(post));
         QCOMPARE(answer.status, 200);
         QCOMPARE(answer.body, "{}"_ba);
 
         HttpRequest get;
         get.url = url;
         get.method = "GET";
-        run(transport_->send(get));
+        runTask(transport_->send(get));
 
         QCOMPARE(heads.size(), 2);
         QVERIFY2(heads[0].startsWith("post /x?op=1 HTTP/1.1\r\n"), heads[0].constData());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/StaffError.h"
+
 #include <QTimer>
 #include <QtGlobal>
 
@@ -49,4 +51,17 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::se
             std::rethrow_exception(failure);
         return std::move(*result);
     }
+}
+
+// The StaffError that a task ends with, or none when it succeeds; any other
+// exception passes on.
+template <class T>
+std::optional<StaffError> staffErrorOf(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    try {
+        runTask(std::move(task), limit);
+    } catch (const StaffError &error) {
+        return error;
+    }
+    return std::nullopt;
 }
