@@ -1,5 +1,5 @@
-#include "ui/kit/MarkdownInline.h"
-#include "ui/kit/MarkdownParser.h"
+#include "markdown/MarkdownInline.h"
+#include "markdown/MarkdownParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,28 +1,13 @@
 #include "api/HostCanon.h"
 
+#include "markdown/Graphemes.h"
+
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace HostCanon {
 namespace {
-
-// The text as user-perceived characters, so that a delimiter carrying a
-// combining mark is not taken for the bare delimiter.
-QStringList graphemes(const QString &text)
-{
-    QStringList clusters;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        if (end > start)
-            clusters.append(text.mid(start, end - start));
-        start = end;
-    }
-    return clusters;
-}
 
 qsizetype indexOfAny(const QStringList &clusters, const QStringList &wanted)
 {
@@ -49,7 +34,9 @@ QString canonical(const QString &text)
     if (trimmed.isEmpty())
         throw Invalid();
 
-    QStringList chars = graphemes(trimmed);
+    // As user-perceived characters, so that a delimiter carrying a combining
+    // mark is not taken for the bare delimiter.
+    QStringList chars = Graphemes::split(trimmed);
     const auto joined = [&chars] { return chars.join(QString()); };
 
     // Everything after the first "://".
@@ -69,7 +56,7 @@ QString canonical(const QString &text)
         chars = chars.mid(at + 1);
 
     // Lower-casing may change lengths and clusters, so split once more.
-    chars = graphemes(joined().toLower());
+    chars = Graphemes::split(joined().toLower());
 
     if (!chars.isEmpty() && chars.back() == u".")
         chars.removeLast();

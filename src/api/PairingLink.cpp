@@ -1,8 +1,9 @@
 #include "api/PairingLink.h"
 
+#include "markdown/Graphemes.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -103,13 +104,10 @@ QString PairingLink::cleanCode(const QString &code)
     const QString upper = code.toUpper();
     QString cleaned;
     cleaned.reserve(upper.size());
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, upper);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        if (end > start && !upper.at(start).isSpace())
-            cleaned += QStringView(upper).mid(start, end - start);
-        start = end;
-    }
+    Graphemes::forEach(upper, [&](qsizetype start, qsizetype size) {
+        if (!upper.at(start).isSpace())
+            cleaned += QStringView(upper).mid(start, size);
+        return true;
+    });
     return cleaned;
 }

@@ -3,8 +3,9 @@
 
 #include "api/CancelToken.h"
 #include "api/JsonRead.h"
+#include "markdown/Graphemes.h"
+#include "markdown/TextTrim.h"
 
-#include <QTextBoundaryFinder>
 
 #include <openssl/evp.h>
 
@@ -17,31 +18,6 @@ namespace {
 
 const QByteArray signatureScheme = "KVEL-STAFF-1"_ba;
 
-// Whitespace without line breaks: tab and the space separators.
-bool isBlankWithoutBreak(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankWithoutBreak(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankWithoutBreak(text.at(end - 1)))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-qsizetype graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 // Control and format scalars (Cc, Cf) never belong in a label; nor does a
 // lone surrogate, which cannot be sent as UTF-8 at all.
@@ -166,9 +142,9 @@ QCoro::Task<InfoResponse> StaffApi::info() const
 QCoro::Task<PairResponse> StaffApi::pair(QString code, QString publicKeyPem, QString label, QString platform,
                                          QString appVersion) const
 {
-    if (trimBlanks(code).isEmpty())
+    if (TextTrim::separators(code).isEmpty())
         throw StaffError(StaffErrorKind::invalid, 0, u"err.code_empty"_s);
-    const qsizetype length = graphemeCount(label);
+    const qsizetype length = Graphemes::count(label);
     if (length < 1 || length > 40 || hasForbiddenScalar(label))
         throw StaffError(StaffErrorKind::invalid, 0, u"err.label"_s);
     if (platform != "ios"_L1 && platform != "macos"_L1 && platform != "windows"_L1)

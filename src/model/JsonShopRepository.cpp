@@ -103,7 +103,7 @@ bool keepUnreadable(const QString &url, const QByteArray &bytes)
                 return true;
             continue;
         }
-        return JsonFiles::writeAtomically(candidate, bytes);
+        return !JsonFiles::writeAtomically(candidate, bytes);
     }
     return false;
 }
@@ -128,7 +128,7 @@ QList<PairedShop> JsonShopRepository::load()
     return read().shops.value_or(QList<PairedShop>{});
 }
 
-void JsonShopRepository::save(const PairedShop &shop)
+std::optional<QString> JsonShopRepository::save(const PairedShop &shop)
 {
     QMutexLocker locker(&lock_);
     const Stored stored = read();
@@ -138,7 +138,7 @@ void JsonShopRepository::save(const PairedShop &shop)
             shops.push_back(entry);
     }
     shops.push_back(shop);
-    write(stored, shops);
+    return write(stored, shops);
 }
 
 void JsonShopRepository::remove(const QString &deviceId)
@@ -206,18 +206,18 @@ JsonShopRepository::Stored JsonShopRepository::read() const
     return stored;
 }
 
-void JsonShopRepository::write(const Stored &before, const QList<PairedShop> &shops)
+std::optional<QString> JsonShopRepository::write(const Stored &before, const QList<PairedShop> &shops)
 {
     const std::optional<QByteArray> bytes = encode(shops);
     if (!bytes)
-        return;
+        return QStringLiteral("a shop cannot be written (invalid pairing time)");
     if (before.exists && !before.shops) {
         // Replacing a file we could not decode would drop every shop in it
         // for good. Keep its bytes first; if that is not possible, leave it.
         if (!before.bytes)
-            return;
+            return QStringLiteral("the stored file cannot be read");
         if (!before.bytes->isEmpty() && !keepUnreadable(url_, *before.bytes))
-            return;
+            return QStringLiteral("the unreadable stored file cannot be kept aside");
     }
-    JsonFiles::writeAtomically(url_, *bytes);
+    return JsonFiles::writeAtomically(url_, *bytes);
 }

@@ -26,7 +26,7 @@ public:
     const QString &url() const { return url_; }
 
     QList<PairedShop> load() override;
-    void save(const PairedShop &shop) override;
+    std::optional<QString> save(const PairedShop &shop) override;
     void remove(const QString &deviceId) override;
 
     // The file's coding. decode gives none for anything that is not a valid
@@ -37,7 +37,7 @@ public:
 private:
     struct Stored;
     Stored read() const;
-    void write(const Stored &before, const QList<PairedShop> &shops);
+    std::optional<QString> write(const Stored &before, const QList<PairedShop> &shops);
 
     QString url_;
     QMutex lock_;

@@ -96,9 +96,23 @@ private slots:
         QVERIFY(repo.load().isEmpty());
         QVERIFY(!QFile::exists(path_));
 
-        repo.save(shop(QStringLiteral("d1")));
+        QCOMPARE(repo.save(shop(QStringLiteral("d1"))), std::nullopt);
         QVERIFY(QFile::exists(path_)); // folders created on the way
         QCOMPARE(repo.load(), QList<PairedShop>{shop(QStringLiteral("d1"))});
+    }
+
+    // A save that could not write says so (here the data folder is a file).
+    void failedSaveReportsItsReason()
+    {
+        const QString blocker = dir_->filePath(QStringLiteral("blocked"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        JsonShopRepository repo(blocker + QStringLiteral("/CorvalaTessaro/shops.json"));
+        const std::optional<QString> failure = repo.save(shop(QStringLiteral("d1")));
+        QVERIFY(failure);
+        QVERIFY(!failure->isEmpty());
+        QVERIFY(repo.load().isEmpty());
     }
 
     void writtenFormat()

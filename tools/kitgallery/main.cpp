@@ -1,7 +1,7 @@
 // Shows the kit's controls in every state, or with --out DIR writes them as
 // PNG pictures (run with QT_QPA_PLATFORM=offscreen to need no display).
 
-#include "ui/kit/KitGallery.h"
+#include "kitgallery/KitGallery.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,5 +1,5 @@
 #include "model/Appearance.h"
-#include "ui/kit/KitGallery.h"
+#include "kitgallery/KitGallery.h"
 
 #include <QFileInfo>
 #include <QImage>

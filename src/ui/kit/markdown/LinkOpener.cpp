@@ -1,0 +1,34 @@
+#include "ui/kit/markdown/LinkOpener.h"
+
+#include "markdown/LinkFilter.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+LinkOpener::Opener &currentOpener()
+{
+    static LinkOpener::Opener opener;
+    return opener;
+}
+
+} // namespace
+
+bool LinkOpener::open(const QString &target)
+{
+    if (!LinkFilter::isLive(target))
+        return false;
+    const QUrl url(target, QUrl::TolerantMode);
+    if (!url.isValid() || !LinkFilter::isLive(QString(url.scheme() + u':')))
+        return false;
+    if (const Opener &opener = currentOpener())
+        opener(url);
+    else
+        QDesktopServices::openUrl(url);
+    return true;
+}
+
+void LinkOpener::setOpener(Opener opener)
+{
+    currentOpener() = std::move(opener);
+}

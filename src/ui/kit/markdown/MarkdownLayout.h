@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ui/kit/markdown/MarkdownColors.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QFont;
+class QPainter;
+class QPalette;
+
+// A message text in the Markdown subset, read into blocks and inline runs and
+// laid out for one width: the shared engine of MarkdownText and of anything
+// that paints message text itself. Coordinates are relative to the top-left
+// corner of the laid-out text.
+//
+// Blocks stack top to bottom; a block whose links survived the filter and a
+// code block are selectable (one block at a time, as each is its own text).
+// Gui thread only (fonts).
+class MarkdownLayout {
+public:
+    // A place in the text: a block and a character index in its shown text.
+    struct Position {
+        int block = -1;
+        int index = 0;
+        friend bool operator==(const Position &, const Position &) = default;
+    };
+
+    MarkdownLayout();
+    ~MarkdownLayout();
+    MarkdownLayout(const MarkdownLayout &) = delete;
+    MarkdownLayout &operator=(const MarkdownLayout &) = delete;
+
+    // Reads `text` into blocks and inline runs. Same text and colours as
+    // before: nothing happens, so the layout and the selection survive
+    // periodic redraws.
+    void setContent(const QString &text, const MarkdownColors &colors);
+    const QString &text() const { return text_; }
+    const MarkdownColors &colors() const { return colors_; }
+
+    // Lays the blocks out `width` wide (again only when the width changed)
+    // and returns the height. Call before painting or hit-testing.
+    double layout(double width);
+    double height() const { return height_; }
+    double width() const { return width_; }
+
+    // Draws the laid-out text with its top-left corner at `origin`; the
+    // palette gives the selection colours.
+    void paint(QPainter &painter, const QPointF &origin, const QPalette &palette) const;
+
+    // The live link target under `point`, or empty.
+    QString linkAt(const QPointF &point) const;
+    bool isSelectableAt(const QPointF &point) const;
+
+    // The position under `point`, in the selectable block there (block -1 if
+    // none); with `inBlock` set, the nearest position inside that block.
+    Position positionAt(const QPointF &point, int inBlock = -1) const;
+    void setSelection(Position anchor, Position cursor);
+    void clearSelection() { setSelection({}, {}); }
+    bool hasSelection() const;
+    QString selectedText() const;
+    bool hasSelectableText() const;
+
+    // Width of the widest line of `text` (line feeds break lines) in `font`,
+    // wrapped into `boxWidth` the way blocks wrap.
+    static double wrappedWidth(const QString &text, const QFont &font, double boxWidth);
+
+private:
+    struct Block;
+
+    void build();
+
+    QString text_;
+    MarkdownColors colors_;
+    bool built_ = false; // false until the first content
+    std::vector<Block> blocks_;
+    double width_ = -1;
+    double height_ = 0;
+    Position anchor_;
+    Position cursor_;
+};
