@@ -1,0 +1,20 @@
+#include "app/ShellMain.h"
+
+#include "app/StandInContent.h"
+
+#include <QtGlobal>
+
+namespace ShellMain {
+
+void choosePlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+std::unique_ptr<ShellContent> content()
+{
+    return std::make_unique<StandInContent>();
+}
+
+} // namespace ShellMain

@@ -1,0 +1,46 @@
+#include "app/ShellWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+ShellWindow::ShellWindow(QSize size, QWidget *parent)
+    : QWidget(parent, parent ? Qt::Dialog : Qt::Window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(size);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void ShellWindow::setContent(QWidget *content)
+{
+    content_ = content;
+    if (content_) {
+        content_->setParent(this);
+        layout()->addWidget(content_);
+    }
+}
+
+void ShellWindow::centreOver(const QWidget *over)
+{
+    QRect area;
+    if (over)
+        area = over->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void ShellWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && onClosed) {
+        const auto closed = std::move(onClosed);
+        onClosed = nullptr;
+        closed();
+    }
+}
