@@ -101,7 +101,10 @@ void AppController::menuQuit()
     // Immediate, also while a reply or a pairing is on its way: the
     // termination steps run from aboutToQuit. Not quit(): that first asks
     // every window to close, and the main window refuses (it only hides).
-    QCoreApplication::exit(0);
+    if (options_.quit)
+        options_.quit();
+    else
+        QCoreApplication::exit(0);
 }
 
 void AppController::menuRefresh()

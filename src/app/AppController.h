@@ -16,6 +16,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,8 @@ public:
         bool startHidden = false;  // "--tray": no main window at launch (unless no shop is paired)
         bool floatingPanels = true; // false: panels go out as system notifications (no X display)
         QString geometryFile;       // where the main window's frame is kept
+        // Ends the event loop; empty: QCoreApplication::exit(0). Tests count it.
+        std::function<void()> quit;
     };
 
     AppController(AppModel *model, Options options, PlatformServices platform, std::unique_ptr<ShellContent> content,
