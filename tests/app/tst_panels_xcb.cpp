@@ -1,0 +1,147 @@
+// The floating notice panels on a real X server (Xvfb): how many are mapped,
+// the countdown standing still under the pointer, and the keyboard focus
+// staying where it was.
+#include "app/BubbleController.h"
+#include "app/BubblePanel.h"
+#include "app/BubbleStack.h"
+#include "app/BubbleView.h"
+#include "model/Loc.h"
+#include "ui/kit/controls/IconButton.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QString xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(5000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Mapped windows titled with the program's name (the panels; no other
+// window of this test has that title).
+int mappedPanels()
+{
+    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^Corvala Tessaro$")});
+    return out.isEmpty() ? 0 : int(out.split(QLatin1Char('\n')).size());
+}
+
+BubbleContent content(const QString &title) { return {title, QStringLiteral("sub"), QStringLiteral("text"), true}; }
+
+void moveMouse(QPoint at)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+} // namespace
+
+class PanelsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs on an X display");
+        Loc::setCurrent(QStringLiteral("en"));
+        moveMouse({1, 1});
+    }
+
+    void atMostThreeAreMapped()
+    {
+        BubbleStack stack;
+        for (const char *title : {"one", "two", "three"})
+            stack.show(content(QString::fromLatin1(title)), 0, [] {});
+        QTRY_COMPARE(mappedPanels(), 3);
+        QPointer<BubbleController> oldest = stack.open().first();
+        stack.show(content(QStringLiteral("four")), 0, [] {});
+        QVERIFY(oldest && oldest->isClosing()); // fading, owned by nobody but itself
+        QCOMPARE(stack.open().size(), 3);
+        QTRY_VERIFY(!oldest);
+        QTRY_COMPARE(mappedPanels(), 3);
+
+        // Stacked downward from the top right of the available area.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QList<BubbleController *> open = stack.open();
+        QCOMPARE(open[0]->panel()->view()->content().title, QStringLiteral("two"));
+        QCOMPARE(open[0]->panel()->cardGeometry().topRight(), QPoint(area.right() - 16, area.top() + 16));
+        QCOMPARE(open[2]->panel()->cardGeometry().top(), open[1]->panel()->cardGeometry().bottom() + 11);
+
+        // The close button of the middle one: the last one moves up into its place.
+        const int middleTop = open[1]->panel()->cardGeometry().top();
+        QTest::mouseClick(open[1]->panel()->view()->closeButton(), Qt::LeftButton);
+        QTRY_COMPARE(stack.open().size(), 2);
+        QCOMPARE(stack.open()[1]->panel()->cardGeometry().top(), middleTop);
+        QTRY_COMPARE(mappedPanels(), 2);
+    }
+
+    void countdownStandsStillUnderThePointer()
+    {
+        BubbleStack stack;
+        stack.show(content(QStringLiteral("hover")), 1, [] {});
+        QPointer<BubbleController> panel = stack.open().first();
+        QTRY_VERIFY(panel->panel()->isVisible());
+        moveMouse(panel->panel()->cardGeometry().center());
+        QTest::qWait(1500);
+        QVERIFY(panel);
+        QVERIFY(!panel->isClosing());
+        QVERIFY(panel->countdown().ticks() < 10);
+        moveMouse({1, 1});
+        QTRY_VERIFY_WITH_TIMEOUT(!panel, 3000);
+        QTRY_COMPARE(mappedPanels(), 0);
+    }
+
+    void focusStaysInTheField()
+    {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("field window"));
+        auto *field = new QLineEdit(&window);
+        window.resize(300, 80);
+        window.move(40, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        const QString focused = xdotool({QStringLiteral("getwindowfocus")});
+
+        BubbleStack stack;
+        stack.show(content(QStringLiteral("a")), 0, [] {});
+        stack.show(content(QStringLiteral("b")), 0, [] {});
+        QTRY_COMPARE(mappedPanels(), 2);
+        // A real click on the second panel's close button.
+        IconButton *close = stack.open()[1]->panel()->view()->closeButton();
+        const QPoint at = close->mapToGlobal(close->rect().center());
+        moveMouse(at);
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_COMPARE(stack.open().size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(xdotool({QStringLiteral("getwindowfocus")}), focused);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(window.isActiveWindow());
+        QTest::keyClicks(field, QStringLiteral("typed"));
+        QCOMPARE(field->text(), QStringLiteral("typed"));
+        moveMouse({1, 1});
+    }
+
+    void stackGoneWhileAPanelFades()
+    {
+        auto *stack = new BubbleStack;
+        for (int i = 0; i < 4; ++i)
+            stack->show(content(QString::number(i)), 0, [] {});
+        stack->open().first()->fadeOut();
+        delete stack; // the fading panels go with it; no callback may follow
+        QTest::qWait(400);
+        QTRY_COMPARE(mappedPanels(), 0);
+    }
+};
+
+QTEST_MAIN(PanelsTest)
+#include "tst_panels_xcb.moc"
