@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -20,7 +21,9 @@
 
 // The test program doubles as the copies it starts: "--copy DIR TOKEN N"
 // claims the instance in DIR with TOKEN; a primary copy prints every
-// activation it gets and ends after N of them (or after 8 s).
+// activation it gets and ends after N of them (or after 8 s). With N < 0 it
+// quits at once but holds the lock for one more second, like a copy that is
+// still cleaning up.
 namespace {
 
 int runCopy(int argc, char *argv[])
@@ -47,10 +50,13 @@ int runCopy(int argc, char *argv[])
         if (++received >= expected)
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
-    if (expected == 0)
+    if (expected <= 0)
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     QTimer::singleShot(8000, &app, &QCoreApplication::quit);
-    return app.exec();
+    const int code = app.exec();
+    if (expected < 0)
+        QThread::msleep(1000);
+    return code;
 }
 
 } // namespace
@@ -130,6 +136,20 @@ private Q_SLOTS:
         int code = -1;
         QCOMPARE(finish(*next, &code), QStringLiteral("primary\n"));
         QCOMPARE(code, 0);
+    }
+
+    void aCopyThatIsQuittingHandsOverToTheNextStart()
+    {
+        QTemporaryDir dir;
+        auto quitting = startCopy(dir.path(), {}, -1);
+        QVERIFY(quitting->waitForReadyRead(10000));
+        QCOMPARE(quitting->readLine(), QByteArray("primary\n"));
+        QTest::qWait(100); // past its event loop, the lock still held
+        auto next = startCopy(dir.path(), {}, 0);
+        int code = -1;
+        QCOMPARE(finish(*next, &code), QStringLiteral("primary\n"));
+        QCOMPARE(code, 0);
+        finish(*quitting);
     }
 
     void activationLineWithoutToken()
