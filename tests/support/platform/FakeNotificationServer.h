@@ -38,6 +38,8 @@ public:
     void stop();
 
     QString uniqueName() const { return uniqueName_; }
+    // The server's own connection (valid between start() and stop()).
+    QDBusConnection connection() const { return QDBusConnection(connectionName_); }
 
     void invokeAction(uint id, const QString &action = QStringLiteral("default"));
     void sendActivationToken(uint id, const QString &token);

@@ -7,22 +7,44 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-PrivateSessionBus::PrivateSessionBus()
+PrivateSessionBus::PrivateSessionBus(const QByteArray &serviceDir)
 {
+    QByteArray configArgument = QByteArrayLiteral("--session");
+    if (!serviceDir.isEmpty()) {
+        char path[] = "/tmp/tessaro-bus-XXXXXX";
+        const int file = mkstemp(path);
+        if (file < 0)
+            return;
+        const QByteArray config = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                                  "<servicedir>" + serviceDir + "</servicedir></busconfig>\n";
+        const bool written = write(file, config.constData(), size_t(config.size())) == config.size();
+        close(file);
+        configPath_ = path;
+        if (!written)
+            return;
+        configArgument = "--config-file=" + configPath_;
+    }
     int out[2];
     if (pipe(out) != 0)
         return;
     daemon_ = fork();
     if (daemon_ == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        // Its notes (an fd limit it may not raise here) are no test output.
+        // The address goes to fd 3; the daemon's and its services' own
+        // output (notes such as an fd limit it may not raise) is no test output.
+        dup2(out[1], 3);
+        if (out[0] != 3)
+            close(out[0]);
+        if (out[1] != 3)
+            close(out[1]);
         const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0)
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
-               static_cast<char *>(nullptr));
+        }
+        execlp("dbus-daemon", "dbus-daemon", configArgument.constData(), "--nofork", "--nopidfile",
+               "--print-address=3", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -47,4 +69,6 @@ PrivateSessionBus::~PrivateSessionBus()
         kill(daemon_, SIGTERM);
         waitpid(daemon_, nullptr, 0);
     }
+    if (!configPath_.isEmpty())
+        unlink(configPath_.constData());
 }

@@ -13,7 +13,9 @@
 // Create it first thing in main(), before QCoreApplication.
 class PrivateSessionBus {
 public:
-    PrivateSessionBus();
+    // serviceDir: a folder of D-Bus service files (NAME.service) that this
+    // bus starts on demand, besides the standard session ones.
+    explicit PrivateSessionBus(const QByteArray &serviceDir = {});
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus &) = delete;
     PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
@@ -24,6 +26,7 @@ public:
 private:
     pid_t daemon_ = -1;
     QByteArray address_;
+    QByteArray configPath_;
 };
 
 // main() for a QtTest class run on its own session bus.
