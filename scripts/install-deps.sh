@@ -8,7 +8,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libgl-dev
   libbenchmark-dev
   gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter
-  libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils
+  libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
 )
 
 missing=()

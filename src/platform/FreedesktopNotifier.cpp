@@ -49,17 +49,22 @@ FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject *parent)
     bus_.connect(service, path, interface, QStringLiteral("ActivationToken"), this,
                  SLOT(onActivationToken(uint, QString)));
     watcher_ = new QDBusServiceWatcher(service, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { forgetServer(); });
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) { ownerChanged(newOwner); });
 }
 
 FreedesktopNotifier::~FreedesktopNotifier() = default;
 
-void FreedesktopNotifier::forgetServer()
+void FreedesktopNotifier::ownerChanged(const QString &newOwner)
 {
-    ++generation_;
-    capsOwner_.clear();
-    capabilities_.clear();
-    held_.clear();
+    // A server started by our own call (bus activation) also arrives here,
+    // before its first answer: only what belongs to other owners goes.
+    currentOwner_ = newOwner;
+    if (capsOwner_ != newOwner) {
+        capsOwner_.clear();
+        capabilities_.clear();
+    }
+    held_.removeIf([&newOwner](const auto &entry) { return entry.value().owner != newOwner; });
 }
 
 void FreedesktopNotifier::post(const SystemNotice &notice)
@@ -70,9 +75,8 @@ void FreedesktopNotifier::post(const SystemNotice &notice)
 QCoro::Task<std::optional<uint>> FreedesktopNotifier::notify(SystemNotice notice)
 {
     QPointer<FreedesktopNotifier> self(this);
-    const quint64 generation = generation_;
 
-    if (capsOwner_.isEmpty()) {
+    if (capsOwner_.isEmpty() || (!currentOwner_.isEmpty() && capsOwner_ != currentOwner_)) {
         const QDBusMessage ask = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));
         const QDBusMessage reply = co_await bus_.asyncCall(ask, callTimeoutMs);
         if (!self)
@@ -81,8 +85,6 @@ QCoro::Task<std::optional<uint>> FreedesktopNotifier::notify(SystemNotice notice
             logFailure("GetCapabilities", reply);
             co_return std::nullopt;
         }
-        if (generation != generation_)
-            co_return std::nullopt; // the server changed meanwhile; the next notice asks again
         capsOwner_ = reply.service();
         capabilities_ = reply.arguments().value(0).toStringList();
     }
@@ -109,9 +111,9 @@ QCoro::Task<std::optional<uint>> FreedesktopNotifier::notify(SystemNotice notice
         co_return std::nullopt;
     }
     const uint id = reply.arguments().constFirst().toUInt();
-    // Ids of a server that has gone since (or of one whose capabilities we
-    // did not ask) are not kept: nothing it sends is taken.
-    if (generation == generation_ && reply.service() == capsOwner_)
+    // An id from a server that has already been replaced is not kept:
+    // nothing it sends would be taken anyway.
+    if (currentOwner_.isEmpty() || reply.service() == currentOwner_)
         held_.insert(id, Held{notice.target, reply.service(), {}});
     co_return id;
 }

@@ -59,12 +59,12 @@ private:
         QString activationToken;
     };
 
-    void forgetServer();
+    void ownerChanged(const QString &newOwner);
     bool fromHolder(uint id) const;
 
     QDBusConnection bus_;
     QDBusServiceWatcher *watcher_ = nullptr;
-    quint64 generation_ = 0;   // raised on every owner change
+    QString currentOwner_;     // as last announced by the bus; empty until then
     QString capsOwner_;        // the owner whose capabilities are known
     QStringList capabilities_;
     QHash<uint, Held> held_;

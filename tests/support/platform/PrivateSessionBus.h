@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/types.h>
+
+// A D-Bus session bus of the test program's own: a dbus-daemon started
+// before the application object and made the session bus of this process
+// (DBUS_SESSION_BUS_ADDRESS), so that services a test registers there (a
+// notification server, a tray watcher) meet no other test running at the
+// same time. The daemon is ended with the object.
+//
+// Create it first thing in main(), before QCoreApplication.
+class PrivateSessionBus {
+public:
+    // serviceDir: a folder of D-Bus service files (NAME.service) that this
+    // bus starts on demand, besides the standard session ones.
+    explicit PrivateSessionBus(const QByteArray &serviceDir = {});
+    ~PrivateSessionBus();
+    PrivateSessionBus(const PrivateSessionBus &) = delete;
+    PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
+
+    bool isRunning() const { return !address_.isEmpty(); }
+    QByteArray address() const { return address_; }
+
+private:
+    pid_t daemon_ = -1;
+    QByteArray address_;
+    QByteArray configPath_;
+};
+
+// main() for a QtTest class run on its own session bus.
+#define TESSARO_TEST_MAIN_PRIVATE_BUS(AppClass, TestClass)                                                          \
+    int main(int argc, char *argv[])                                                                               \
+    {                                                                                                              \
+        PrivateSessionBus bus;                                                                                     \
+        if (!bus.isRunning()) {                                                                                    \
+            qCritical("no dbus-daemon for a private session bus");                                               \
+            return 1;                                                                                              \
+        }                                                                                                          \
+        AppClass app(argc, argv);                                                                                  \
+        TestClass test;                                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                                    \
+    }
