@@ -4,7 +4,6 @@
 #include "app/BarWindow.h"
 #include "app/BubbleStack.h"
 #include "app/LaunchRules.h"
-#include "app/ShellWindow.h"
 #include "model/AppModel.h"
 #include "model/Loc.h"
 #include "ui/kit/theme/StatusIcon.h"

@@ -2,7 +2,6 @@
 
 #include "app/BubbleContent.h"
 #include "app/ShellContent.h"
-#include "app/ShellWindow.h"
 #include "model/AppSettings.h"
 #include "model/Notice.h"
 #include "model/TessaroHost.h"
@@ -12,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -88,8 +88,8 @@ public:
     MainViewModel *mainViewModel() const { return mainVM_.get(); }
     BubbleStack *bubbles() const { return bubbles_; }
     BarWindow *mainWindow() const { return mainWindow_; }
-    ShellWindow *settingsWindow() const { return settingsWindow_; }
-    ShellWindow *pairingWindow() const { return pairingWindow_; }
+    QWidget *settingsWindow() const { return settingsWindow_; }
+    QWidget *pairingWindow() const { return pairingWindow_; }
     const PlatformServices &platform() const { return platform_; }
     bool startHidden() const { return options_.startHidden; }
     // Visible and not minimised.
@@ -97,7 +97,13 @@ public:
     // The window actions (settings, quit, refresh, close, minimise) of a window.
     QList<QAction *> windowActions(QWidget *window) const;
 
+protected:
+    // Notices the settings and pairing windows being closed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void windowClosed(QWidget *window);
+    void track(QWidget *window);
     void settingsChanged(const AppSettings &old, const AppSettings &now);
     void applyAppearance();
     void updateBadge();
@@ -123,8 +129,8 @@ private:
     BubbleStack *bubbles_ = nullptr;
     BarWindow *mainWindow_ = nullptr; // built on first show, then kept
     QPointer<QAction> mainRefresh_;
-    QPointer<ShellWindow> settingsWindow_;
-    QPointer<ShellWindow> pairingWindow_;
+    QPointer<QWidget> settingsWindow_;
+    QPointer<QWidget> pairingWindow_;
     quint64 pairingGeneration_ = 0; // the pairing window's flow; raised for each new one
     bool terminated_ = false;
 };

@@ -5,7 +5,6 @@
 
 #include "app/BarWindow.h"
 #include "app/BubbleStack.h"
-#include "app/ShellWindow.h"
 #include "model/AppModel.h"
 #include "model/Loc.h"
 #include "ui/kit/theme/Theme.h"
@@ -13,12 +12,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
+#include <QEvent>
 #include <QKeySequence>
+#include <QTimer>
 
 namespace {
 
-constexpr QSize settingsSize{860, 650};
-constexpr QSize pairingSize{480, 470};
 constexpr int hintSeconds = 8;
 
 void paintBackground(QWidget *window, const RGB &colour)
@@ -106,18 +106,16 @@ void AppController::openSettings()
         bringToFront(settingsWindow_);
         return;
     }
-    auto *window = new ShellWindow(settingsSize);
+    QWidget *window = content_->makeSettingsWindow(*model_);
     window->setWindowTitle(Loc::t(QStringLiteral("set.window")));
-    window->setContent(content_->makeSettings(*model_, window));
     installWindowActions(window, false, nullptr);
     paintBackground(window, Theme::canvas());
-    window->centreOver(shownWindow(mainWindow_) ? mainWindow_ : nullptr);
-    QPointer<AppController> self(this);
-    QPointer<ShellWindow> closing(window);
-    window->onClosed = [self, closing] {
-        if (self && self->settingsWindow_ == closing)
-            self->settingsWindow_ = nullptr;
-    };
+    const QRect area = shownWindow(mainWindow_) ? mainWindow_->frameGeometry()
+                       : window->screen()        ? window->screen()->availableGeometry()
+                                                 : QRect();
+    if (area.isValid())
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+    track(window);
     settingsWindow_ = window;
     bringToFront(window);
 }
@@ -130,32 +128,52 @@ void AppController::startPairing()
         pairingWindow_->activateWindow();
         return;
     }
-    QWidget *parent = nullptr;
+    QWidget *over = nullptr;
     if (shownWindow(settingsWindow_))
-        parent = settingsWindow_;
+        over = settingsWindow_;
     else if (shownWindow(mainWindow_))
-        parent = mainWindow_;
+        over = mainWindow_;
 
     const quint64 generation = ++pairingGeneration_;
-    auto *window = new ShellWindow(pairingSize, parent);
-    if (parent)
-        window->setWindowModality(Qt::WindowModal);
-    window->setWindowTitle(Loc::t(QStringLiteral("pair.window")));
     QPointer<AppController> self(this);
-    window->setContent(content_->makePairing(*model_, window, [self, generation](std::optional<PairedShop> shop) {
+    QWidget *window = content_->openPairingWindow(*model_, over, [self, generation](std::optional<PairedShop> shop) {
         if (self)
             self->finishPairing(generation, shop);
-    }));
+    });
     installWindowActions(window, false, nullptr);
-    paintBackground(window, pairingBackground());
-    window->centreOver(parent);
-    QPointer<ShellWindow> closing(window);
-    window->onClosed = [self, closing] {
-        if (self && self->pairingWindow_ == closing)
-            self->pairingWindow_ = nullptr;
-    };
+    track(window);
     pairingWindow_ = window;
-    bringToFront(window);
+}
+
+void AppController::track(QWidget *window)
+{
+    window->installEventFilter(this);
+}
+
+bool AppController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide) {
+        // Closed, or only unmapped for a moment? Look once the hide is over.
+        QPointer<QWidget> window(qobject_cast<QWidget *>(watched));
+        QTimer::singleShot(0, this, [this, window] {
+            if (window && !window->isVisible())
+                windowClosed(window);
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppController::windowClosed(QWidget *window)
+{
+    if (window == settingsWindow_)
+        settingsWindow_ = nullptr;
+    else if (window == pairingWindow_)
+        pairingWindow_ = nullptr;
+    else
+        return;
+    // The next opening builds a new window.
+    window->removeEventFilter(this);
+    window->deleteLater();
 }
 
 void AppController::finishPairing(quint64 generation, const std::optional<PairedShop> &shop)
@@ -164,10 +182,12 @@ void AppController::finishPairing(quint64 generation, const std::optional<Paired
     // a cancel, or from an earlier window) leaves a newer window alone.
     const bool current = generation == pairingGeneration_ && pairingWindow_;
     if (current) {
-        ShellWindow *window = pairingWindow_;
+        QWidget *window = pairingWindow_;
         pairingWindow_ = nullptr;
-        window->onClosed = nullptr;
-        window->close();
+        window->removeEventFilter(this);
+        // This may run inside the window's own close handling: never delete it here.
+        window->hide();
+        window->deleteLater();
     }
     if (!shop)
         return;

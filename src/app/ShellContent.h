@@ -2,8 +2,6 @@
 
 #include "api/PairedShop.h"
 
-#include <QPointer>
-
 #include <functional>
 #include <optional>
 
@@ -12,10 +10,11 @@ class MainViewModel;
 class QAction;
 class QWidget;
 
-// What the shell puts inside its three windows. The windows themselves
-// (size, placement, closing, titles, background) are the shell's; the
-// content is built by the window libraries and handed over here, so that the
-// shell's logic can be run with stand-in content.
+// What the shell shows in its windows, built by the window libraries and
+// handed over here, so that the shell's own logic also runs with stand-ins.
+// The main window itself (size, frame, closing) is the shell's; the settings
+// and pairing windows come whole, and the shell only places, tracks and
+// drops them.
 class ShellContent {
 public:
     virtual ~ShellContent() = default;
@@ -27,15 +26,18 @@ public:
     // The main window's content over the view model.
     virtual Main makeMain(AppModel &model, MainViewModel &vm, QWidget *window) = 0;
 
-    // The settings window's content, starting on its first page.
-    virtual QWidget *makeSettings(AppModel &model, QWidget *window) = 0;
+    // A new settings window on its first page, not yet shown. The shell
+    // places it, shows it and deletes it (deleteLater) once it is closed.
+    virtual QWidget *makeSettingsWindow(AppModel &model) = 0;
 
     // Called when a pairing flow ends: with the saved shop, or none when the
     // user cancelled. May come after the window is gone (a pairing that
     // finishes after a cancel), and more than once (a cancel, then the late
-    // shop).
+    // shop); may come from inside the window's own event handler.
     using PairingFinish = std::function<void(std::optional<PairedShop> shop)>;
-    // The pairing window's content over a new pairing flow of its own; the
+    // A new pairing window over its own pairing flow, shown at once:
+    // window-modal on `over` and centred on it, or a free window centred on
+    // the screen. The shell deletes it (deleteLater) once it is closed; the
     // flow outlives the window while its work runs.
-    virtual QWidget *makePairing(AppModel &model, QWidget *window, PairingFinish finish) = 0;
+    virtual QWidget *openPairingWindow(AppModel &model, QWidget *over, PairingFinish finish) = 0;
 };

@@ -1,6 +1,6 @@
 #include "app/ShellMain.h"
 
-#include "app/StandInContent.h"
+#include "app/ProgramContent.h"
 
 #include <QtGlobal>
 
@@ -14,7 +14,7 @@ void choosePlatform()
 
 std::unique_ptr<ShellContent> content()
 {
-    return std::make_unique<StandInContent>();
+    return std::make_unique<ProgramContent>();
 }
 
 } // namespace ShellMain

@@ -1,6 +1,5 @@
 #include "app/ShellWindow.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -8,7 +7,6 @@
 ShellWindow::ShellWindow(QSize size, QWidget *parent)
     : QWidget(parent, parent ? Qt::Dialog : Qt::Window)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,14 +31,4 @@ void ShellWindow::centreOver(const QWidget *over)
         area = screen->availableGeometry();
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
-}
-
-void ShellWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (event->isAccepted() && onClosed) {
-        const auto closed = std::move(onClosed);
-        onClosed = nullptr;
-        closed();
-    }
 }

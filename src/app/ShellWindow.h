@@ -2,16 +2,13 @@
 
 #include <QWidget>
 
-#include <functional>
-
-// The settings and the pairing window: a fixed-size window around content
-// built elsewhere. Closing it (its button, Ctrl+W, the window manager)
-// deletes it together with its content; `onClosed` runs first.
+// A fixed-size window around stand-in content (the settings and pairing
+// windows of runs without the window libraries).
 class ShellWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // parent: none for a free window; a window for a window-modal one over it.
+    // parent: none for a free window; a window for a dialog over it.
     ShellWindow(QSize size, QWidget *parent = nullptr);
 
     void setContent(QWidget *content);
@@ -19,11 +16,6 @@ public:
 
     // Centres the window over `over`, or on the primary screen when none.
     void centreOver(const QWidget *over);
-
-    std::function<void()> onClosed;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *content_ = nullptr;

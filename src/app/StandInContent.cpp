@@ -1,5 +1,6 @@
 #include "app/StandInContent.h"
 
+#include "app/ShellWindow.h"
 #include "model/AppModel.h"
 #include "model/Loc.h"
 
@@ -35,16 +36,28 @@ ShellContent::Main StandInContent::makeMain(AppModel &model, MainViewModel &, QW
     return {view, nullptr};
 }
 
-QWidget *StandInContent::makeSettings(AppModel &, QWidget *window)
+QWidget *StandInContent::makeSettingsWindow(AppModel &)
 {
-    return titled(Loc::t(QStringLiteral("set.window")), window);
+    auto *window = new ShellWindow(QSize(860, 650));
+    window->setWindowTitle(Loc::t(QStringLiteral("set.window")));
+    window->setContent(titled(Loc::t(QStringLiteral("set.window")), window));
+    return window;
 }
 
-QWidget *StandInContent::makePairing(AppModel &, QWidget *window, PairingFinish finish)
+QWidget *StandInContent::openPairingWindow(AppModel &, QWidget *over, PairingFinish finish)
 {
+    auto *window = new ShellWindow(QSize(480, 470), over);
+    if (over)
+        window->setWindowModality(Qt::WindowModal);
+    window->setWindowTitle(Loc::t(QStringLiteral("pair.window")));
     QWidget *view = titled(Loc::t(QStringLiteral("pair.window")), window);
     auto *cancel = new QPushButton(Loc::t(QStringLiteral("common.cancel")), view);
     QObject::connect(cancel, &QPushButton::clicked, view, [finish] { finish(std::nullopt); });
     view->layout()->addWidget(cancel);
-    return view;
+    window->setContent(view);
+    window->centreOver(over);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }

@@ -10,7 +10,10 @@
 #include "app/BubblePanel.h"
 #include "app/BubbleStack.h"
 #include "app/BubbleView.h"
+#include "app/ProgramContent.h"
 #include "app/StandInContent.h"
+#include "ui/pairing/PairingWindow.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/kit/controls/PillButton.h"
 #include "model/Loc.h"
 #include "ui/main/MainViewModel.h"
@@ -27,10 +30,10 @@ namespace {
 // Keeps every pairing window's finish action, so a test can end a flow late.
 class RecordingContent : public StandInContent {
 public:
-    QWidget *makePairing(AppModel &model, QWidget *window, PairingFinish finish) override
+    QWidget *openPairingWindow(AppModel &model, QWidget *over, PairingFinish finish) override
     {
         finishes.append(finish);
-        return StandInContent::makePairing(model, window, finish);
+        return StandInContent::openPairingWindow(model, over, finish);
     }
     QList<PairingFinish> finishes;
 };
@@ -394,7 +397,7 @@ private Q_SLOTS:
         first(std::nullopt); // cancelled while the pairing call runs
         QTRY_VERIFY(!c.pairingWindow());
         c.startPairing(); // a newer window
-        QPointer<ShellWindow> newer = c.pairingWindow();
+        QPointer<QWidget> newer = c.pairingWindow();
         QVERIFY(newer);
 
         const PairedShop b = shell.rig.addShop(QStringLiteral("b.test"));
@@ -421,6 +424,34 @@ private Q_SLOTS:
         QCOMPARE(c.pairingWindow()->parentWidget(), c.settingsWindow());
         QVERIFY((c.settingsWindow()->frameGeometry().center() - c.mainWindow()->frameGeometry().center()).manhattanLength()
                 <= 2);
+    }
+
+    void programWindowsOpenAndClose()
+    {
+        ModelRig rig;
+        auto model = rig.makeModel();
+        FakePlatform fakes;
+        AppController::Options options;
+        options.startHidden = true;
+        options.geometryFile = rig.dir.filePath(QStringLiteral("window.ini"));
+        AppController c(model.get(), options, fakes.take(), std::make_unique<ProgramContent>());
+        c.openSettings();
+        QVERIFY(qobject_cast<SettingsWindow *>(c.settingsWindow()));
+        QVERIFY(c.settingsWindow()->isVisible());
+        c.startPairing();
+        auto *pairing = qobject_cast<PairingWindow *>(c.pairingWindow());
+        QVERIFY(pairing);
+        QCOMPARE(pairing->parentWidget(), c.settingsWindow());
+        QVERIFY(pairing->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(pairing));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pairing, Qt::Key_Escape);
+        QTRY_VERIFY(!c.pairingWindow()); // cancelled: closed and dropped
+        QPointer<QWidget> settings = c.settingsWindow();
+        settings->close();
+        QTRY_VERIFY(!c.settingsWindow());
+        QTRY_VERIFY(!settings); // deleted, the next opening builds a new one
+        c.openSettings();
+        QVERIFY(c.settingsWindow());
     }
 
     void startAtLoginFailureIsShown()
