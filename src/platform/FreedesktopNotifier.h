@@ -23,10 +23,11 @@ class QDBusServiceWatcher;
 // owner; when it reads markup in bodies ("body-markup"), the body is escaped.
 //
 // Signals are taken only from the current owner of the service name, and only
-// for ids this process got from Notify and still holds; an id is dropped on
-// NotificationClosed, on its activation, and all are dropped when the owner
-// changes. No owner (no server, not activatable) means "not granted": the
-// notice is dropped silently.
+// for ids this process got from that owner's Notify and still holds; an id is
+// dropped on NotificationClosed and on its activation, and every id of an
+// owner is dropped when the name passes to another (a server the bus starts
+// for our first call keeps that call's id). No owner and none the bus can
+// start means "not granted": the notice is dropped silently.
 class FreedesktopNotifier : public Notifier, protected QDBusContext {
     Q_OBJECT
 public:

@@ -25,7 +25,18 @@ class QLocalSocket;
 // most one short line from each, ignoring anything it does not know.
 //
 // claim() blocks (at most about three seconds, while a first copy is still
-// starting up); call it before the event loop runs, never in a coroutine.
+// starting up); call it before the event loop runs, never in a coroutine:
+//
+//   QApplication app(argc, argv);
+//   SingleInstance instance;
+//   switch (instance.claim()) {
+//   case SingleInstance::Role::Activated: return 0;   // touch nothing else
+//   case SingleInstance::Role::Unreachable: return 1;
+//   default: break;                                    // Primary, Unavailable
+//   }
+//   connect(&instance, &SingleInstance::activationRequested, ...show the window...);
+//
+// The object must live as long as the program runs (it holds the lock).
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
