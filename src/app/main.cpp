@@ -27,8 +27,15 @@ int main(int argc, char *argv[])
 
     // Before anything else is built: a second copy only wakes the first.
     SingleInstance instance;
-    if (instance.claim() == SingleInstance::Role::Activated)
-        return 0;
+    switch (instance.claim()) {
+    case SingleInstance::Role::Activated:
+        return 0; // touch nothing else
+    case SingleInstance::Role::Unreachable:
+        return 1; // a copy holds the lock but does not answer
+    case SingleInstance::Role::Primary:
+    case SingleInstance::Role::Unavailable:
+        break;
+    }
 
     // A session manager never starts the program again by itself: the next
     // start comes from the user or from the login entry.

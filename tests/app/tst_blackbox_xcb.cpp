@@ -1,7 +1,10 @@
-// The real program as a user starts it, on an X display (Xvfb) and the test
-// session's D-Bus: one copy per user, a crashed copy never blocking the next,
+// The real program as a user starts it, on an X display (Xvfb) and a
+// session bus of its own with a tray watcher: one copy per user (and one tray
+// item), a crashed copy never blocking the next,
 // "--tray" starting hidden, and SIGTERM ending it cleanly.
 #include "ModelFixtures.h"
+#include "platform/FakeStatusWatcher.h"
+#include "platform/PrivateSessionBus.h"
 
 #include "model/JsonShopRepository.h"
 
@@ -88,11 +91,14 @@ void endCleanly(QProcess &process)
 class BlackBoxTest : public QObject {
     Q_OBJECT
 
+    FakeStatusWatcher watcher;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(QFile::exists(program()), qPrintable(program()));
         QVERIFY(!qEnvironmentVariableIsEmpty("DISPLAY"));
+        QVERIFY(watcher.startWatching());
     }
 
     void fiveCopiesAtOnceLeaveOne()
@@ -110,8 +116,10 @@ private Q_SLOTS:
             }
         // No shop paired: the one copy shows its window.
         QTRY_COMPARE_WITH_TIMEOUT(mappedMainWindows(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(watcher.items().size(), 1, 10000);
         QTest::qWait(500);
         QCOMPARE(mappedMainWindows(), 1);
+        QCOMPARE(watcher.items().size(), 1);
         for (auto &copy : copies)
             endCleanly(*copy);
         QTRY_COMPARE(mappedMainWindows(), 0);
@@ -154,5 +162,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(BlackBoxTest)
+TESSARO_TEST_MAIN_PRIVATE_BUS(QCoreApplication, BlackBoxTest)
 #include "tst_blackbox_xcb.moc"
