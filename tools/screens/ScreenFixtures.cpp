@@ -2,6 +2,7 @@
 
 #include "ui/kit/TimeText.h"
 
+#include <QJsonArray>
 #include <QStringList>
 
 namespace ScreenFixtures {
@@ -178,6 +179,75 @@ QList<HistoryThread> history(const QDateTime &now)
         thread(5072, 200000, "assistant", false, "", "Jakie są godziny otwarcia sklepu?"),
         thread(5066, 400000, "closed", false, "Ewa Kamińska", "Zwrot przyjęty."),
     };
+}
+
+namespace {
+
+void putOptional(QJsonObject &o, const char *key, const std::optional<QString> &value)
+{
+    if (value)
+        o.insert(QLatin1String(key), *value);
+}
+
+QJsonArray itemsJson(const std::optional<QList<InboxItem>> &items)
+{
+    QJsonArray array;
+    for (const InboxItem &i : items.value_or(QList<InboxItem>())) {
+        QJsonObject o{{QStringLiteral("id"), i.id}, {QStringLiteral("since"), i.since},
+                      {QStringLiteral("preview"), i.preview}, {QStringLiteral("mine"), i.mine},
+                      {QStringLiteral("waiting"), i.waiting}};
+        putOptional(o, "contact", i.contact);
+        putOptional(o, "handler", i.handler);
+        putOptional(o, "status", i.status);
+        array.append(o);
+    }
+    return array;
+}
+
+} // namespace
+
+QJsonObject inboxJson(const InboxResponse &inbox)
+{
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("me"), inbox.me},
+            {QStringLiteral("requests"), itemsJson(inbox.requests)}, {QStringLiteral("active"), itemsJson(inbox.active)}};
+}
+
+QJsonObject historyJson(const QList<HistoryThread> &threads, qint64 nextBefore)
+{
+    QJsonArray array;
+    for (const HistoryThread &t : threads)
+        array.append(QJsonObject{{QStringLiteral("id"), t.id}, {QStringLiteral("since"), t.since},
+                                 {QStringLiteral("updated"), t.updated}, {QStringLiteral("status"), t.status},
+                                 {QStringLiteral("handler"), t.handler}, {QStringLiteral("mine"), t.mine},
+                                 {QStringLiteral("preview"), t.preview}, {QStringLiteral("contact"), t.contact},
+                                 {QStringLiteral("messages"), t.messages}});
+    return {{QStringLiteral("ok"), true}, {QStringLiteral("threads"), array},
+            {QStringLiteral("next_before"), nextBefore}};
+}
+
+QJsonObject threadJson(qint64 id, const QString &status, const QString &handler, bool mine,
+                       const QList<ChatMessage> &messages, const std::optional<CustomerCard> &card)
+{
+    QJsonArray list;
+    for (const ChatMessage &m : messages)
+        list.append(QJsonObject{{QStringLiteral("id"), m.id}, {QStringLiteral("role"), m.role},
+                                {QStringLiteral("text"), m.text}, {QStringLiteral("date"), m.date},
+                                {QStringLiteral("author"), m.author}});
+    QJsonObject o{{QStringLiteral("ok"), true}, {QStringLiteral("id"), id}, {QStringLiteral("status"), status},
+                  {QStringLiteral("handler"), handler}, {QStringLiteral("mine"), mine},
+                  {QStringLiteral("preview"), QString()}, {QStringLiteral("messages"), list}};
+    if (card) {
+        QJsonArray sections;
+        for (const CustomerSection &section : card->sections.value_or(QList<CustomerSection>())) {
+            QJsonArray rows;
+            for (const CustomerRow &row : section.rows.value_or(QList<CustomerRow>()))
+                rows.append(QJsonObject{{QStringLiteral("k"), row.k}, {QStringLiteral("v"), row.v}});
+            sections.append(QJsonObject{{QStringLiteral("title"), section.title}, {QStringLiteral("rows"), rows}});
+        }
+        o.insert(QStringLiteral("customer"),
+                 QJsonObject{{QStringLiteral("label"), card->label}, {QStringLiteral("sections"), sections}});
+    }
+    return o;
 }
 
 } // namespace ScreenFixtures

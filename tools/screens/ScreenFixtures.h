@@ -5,6 +5,7 @@
 #include "api/ThreadWire.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 
 // Made-up shop data for the pictures and the benchmarks: conversations in
@@ -36,5 +37,11 @@ QList<HistoryThread> history(const QDateTime &now);
 
 // A stamp `secondsAgo` before `now`, in the shop's form.
 QString stamp(const QDateTime &now, qint64 secondsAgo);
+
+// The shop's answers for these values, as the wire carries them.
+QJsonObject inboxJson(const InboxResponse &inbox);
+QJsonObject historyJson(const QList<HistoryThread> &threads, qint64 nextBefore);
+QJsonObject threadJson(qint64 id, const QString &status, const QString &handler, bool mine,
+                       const QList<ChatMessage> &messages, const std::optional<CustomerCard> &card);
 
 } // namespace ScreenFixtures
