@@ -9,6 +9,7 @@
 #include "ui/main/DetachedTask.h"
 #include "ui/main/MainTheme.h"
 #include "ui/main/MainViewModel.h"
+#include "ui/main/ScrollBars.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,6 +40,7 @@ ComposerBar::ComposerBar(MainViewModel *vm, QWidget *parent)
                            {Co::sendSize, true, Theme::canvas()}, this))
 {
     setFixedHeight(Co::height);
+    ScrollBars::style(field_);
     field_->setPlaceholderText(Loc::t(QStringLiteral("main.placeholder")));
     field_->setFocusToken(vm_->focusToken());
     field_->setText(vm_->composerText());

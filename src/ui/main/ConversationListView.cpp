@@ -4,6 +4,7 @@
 #include "model/Loc.h"
 #include "ui/kit/controls/AvatarView.h"
 #include "ui/main/MainTheme.h"
+#include "ui/main/ScrollBars.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -51,6 +52,7 @@ ConversationListView::ConversationListView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBars::style(this);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(Li::rowHeight / 3);

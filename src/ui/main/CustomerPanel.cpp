@@ -5,6 +5,7 @@
 #include "ui/kit/controls/AvatarView.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/main/MainTheme.h"
+#include "ui/main/ScrollBars.h"
 #include "ui/main/PlainText.h"
 
 #include <QPainter>
@@ -110,6 +111,7 @@ CustomerPanel::CustomerPanel(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBars::style(this);
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
     QPalette colors = palette();

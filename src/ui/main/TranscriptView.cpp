@@ -3,6 +3,7 @@
 #include "model/Loc.h"
 #include "ui/kit/markdown/LinkOpener.h"
 #include "ui/main/MainTheme.h"
+#include "ui/main/ScrollBars.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +32,7 @@ TranscriptView::TranscriptView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ScrollBars::style(this);
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
