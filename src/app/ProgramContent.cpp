@@ -1,7 +1,18 @@
 #include "app/ProgramContent.h"
 
+#include "ui/main/MainView.h" // MainRoot.h hands out a QPointer<MainView>: needs the whole type
+#include "ui/main/MainRoot.h"
+#include "ui/main/MainViewModel.h"
 #include "ui/pairing/PairingWindow.h"
 #include "ui/settings/SettingsWindow.h"
+
+ShellContent::Main ProgramContent::makeMain(AppModel &model, MainViewModel &vm, QWidget *window)
+{
+    // The take and close confirmations ask over the main window.
+    vm.setDialogParent(window);
+    auto *root = new MainRoot(&model, &vm, window);
+    return {root, root->refreshAction()};
+}
 
 QWidget *ProgramContent::makeSettingsWindow(AppModel &model)
 {

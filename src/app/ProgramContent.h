@@ -6,6 +6,7 @@
 // new pairing flow, and the main window's content.
 class ProgramContent : public StandInContent {
 public:
+    Main makeMain(AppModel &model, MainViewModel &vm, QWidget *window) override;
     QWidget *makeSettingsWindow(AppModel &model) override;
     QWidget *openPairingWindow(AppModel &model, QWidget *over, PairingFinish finish) override;
 };
