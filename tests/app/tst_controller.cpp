@@ -454,6 +454,28 @@ private Q_SLOTS:
         QVERIFY(c.settingsWindow());
     }
 
+    void refreshKeysShareTheMainViewsAction()
+    {
+        ModelRig rig;
+        rig.addShop(QStringLiteral("a.test"));
+        rig.transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(ModelFixtures::inboxJson({})));
+        auto model = rig.makeModel();
+        FakePlatform fakes;
+        AppController::Options options;
+        options.startHidden = true;
+        options.geometryFile = rig.dir.filePath(QStringLiteral("window.ini"));
+        AppController c(model.get(), options, fakes.take(), std::make_unique<ProgramContent>());
+        c.showMain();
+        QVERIFY(QTest::qWaitForWindowActive(c.mainWindow()));
+        QTRY_VERIFY(!c.mainViewModel()->refreshing());
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+            QTRY_VERIFY(!c.mainViewModel()->busyInbox());
+            const qsizetype before = rig.transport->sent(QStringLiteral("inbox")).size();
+            QTest::keySequence(c.mainWindow(), keys);
+            QTRY_COMPARE(rig.transport->sent(QStringLiteral("inbox")).size(), before + 1);
+        }
+    }
+
     void startAtLoginFailureIsShown()
     {
         Shell shell;
