@@ -9,6 +9,7 @@
 #include "ui/kit/controls/IconButton.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -86,14 +87,17 @@ private Q_SLOTS:
     void countdownStandsStillUnderThePointer()
     {
         BubbleStack stack;
-        stack.show(content(QStringLiteral("hover")), 1, [] {});
+        stack.show(content(QStringLiteral("hover")), 2, [] {});
         QPointer<BubbleController> panel = stack.open().first();
         QTRY_VERIFY(panel->panel()->isVisible());
         moveMouse(panel->panel()->cardGeometry().center());
-        QTest::qWait(1500);
+        QTRY_VERIFY(panel->panel()->cardGeometry().contains(QCursor::pos()));
+        QTest::qWait(200);
+        const int resting = panel->countdown().ticks();
+        QTest::qWait(2500); // longer than the whole lifetime
         QVERIFY(panel);
         QVERIFY(!panel->isClosing());
-        QVERIFY(panel->countdown().ticks() < 10);
+        QCOMPARE(panel->countdown().ticks(), resting);
         moveMouse({1, 1});
         QTRY_VERIFY_WITH_TIMEOUT(!panel, 3000);
         QTRY_COMPARE(mappedPanels(), 0);
