@@ -109,10 +109,17 @@ static void BM_TranscriptAddMessage(benchmark::State &state)
 BENCHMARK(BM_TranscriptAddMessage)->Unit(benchmark::kMicrosecond);
 
 // Resident memory with a 1,000-message transcript open and fully laid out
-// (rss_kB), and what opening it added (added_kB).
+// (rss_kB), and what opening it added (added_kB). Run it on its own for the
+// process's own figure.
 static void BM_TranscriptResidentMemory(benchmark::State &state)
 {
     const QList<ChatMessage> messages = ScreenFixtures::manyMessages(messageCount, ScreenFixtures::now());
+    // Fonts, style and the first widgets' own memory come first, so that
+    // added_kB is what the transcript itself holds.
+    {
+        const auto warm = openTranscript(messages.mid(0, 10));
+        warm->finishLayout();
+    }
     for (auto _ : state) {
         const long before = residentKb();
         const auto view = openTranscript(messages);
