@@ -253,6 +253,27 @@ private slots:
         QVERIFY(live->style().primary);
     }
 
+    // History loads its first page unforced; Live fetches nothing.
+    void tabs()
+    {
+        Window w;
+        w.rig.net().setAnswer(QStringLiteral("history"), FakeTransport::json(ModelFixtures::historyJson({7, 8}, 0)));
+        FakeTransport &net = w.rig.net();
+        const int sent = net.sent().size();
+        w.view()->leftColumn()->historyTab()->click();
+        w.settle();
+        QCOMPARE(w.rig.vm->mode(), MainViewModel::Mode::history);
+        QCOMPARE(net.sent().size(), sent + 1);
+        QCOMPARE(net.sent().last().op, QStringLiteral("history"));
+        QVERIFY(w.view()->leftColumn()->historyTab()->style().primary);
+        QCOMPARE(w.view()->leftColumn()->list()->items().size(), 2);
+        w.view()->leftColumn()->liveTab()->click();
+        w.settle();
+        QCOMPARE(w.rig.vm->mode(), MainViewModel::Mode::live);
+        QCOMPARE(net.sent().size(), sent + 1);
+        QVERIFY(w.view()->leftColumn()->liveTab()->style().primary);
+    }
+
     // Shop and customer text is drawn as it came, never read as markup.
     void shopTextIsPlain()
     {
