@@ -147,6 +147,28 @@ private slots:
         QVERIFY(TranscriptBlocks::build({}, QString(), now).isEmpty());
     }
 
+    // Rebuilding from the last call gives what building afresh gives, when
+    // messages are added, changed, removed, and on a new day.
+    void builderMatchesBuild()
+    {
+        TranscriptBlocks::Builder builder;
+        QList<ChatMessage> messages = manyMessages(12);
+        auto same = [&](const QDateTime &at, const std::optional<QString> &pending = std::nullopt) {
+            return builder.build(messages, pending, at) == TranscriptBlocks::build(messages, pending, at);
+        };
+        QVERIFY(same(now));
+        messages.append(message(90, "user", "2026-03-18 17:59:00", "new"));
+        messages.append(message(91, "user", "", "no date"));
+        QVERIFY(same(now, QStringLiteral("sending")));
+        messages[3].text = QStringLiteral("edited");
+        QVERIFY(same(now));
+        messages.removeLast();
+        QVERIFY(same(now));
+        QVERIFY(same(now.addDays(1))); // "today" became "yesterday"
+        messages.append(message(92, "human", "2026-03-19 08:00:00", "next day", "Marta"));
+        QVERIFY(same(now.addDays(1)));
+    }
+
     void signatures()
     {
         const QList<Block> blocks = TranscriptBlocks::build({message(1081, "user", "")}, std::nullopt, now);
