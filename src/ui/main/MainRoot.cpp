@@ -31,6 +31,11 @@ MainRoot::MainRoot(AppModel *model, MainViewModel *vm, QWidget *parent)
     rebuild();
 }
 
+MainView *MainRoot::view() const
+{
+    return view_;
+}
+
 void MainRoot::rebuild()
 {
     if (view_ && revision_ == model_->uiRevision())
