@@ -1,5 +1,6 @@
 #include "screens/ScreenFixtures.h"
 
+#include "ui/main/ConversationListView.h"
 #include "ui/main/TranscriptView.h"
 
 #include <QApplication>
@@ -84,14 +85,13 @@ static void BM_TranscriptScrollStep(benchmark::State &state)
 BENCHMARK(BM_TranscriptScrollStep)->Unit(benchmark::kMicrosecond);
 
 // A new message at the end of a laid-out transcript of 1,000: the new block
-// list, the new bubble's layout, the scroll to the end and the frame.
+// list, the new bubble's layout, the scroll to the end and the repaint.
 static void BM_TranscriptAddMessage(benchmark::State &state)
 {
     QList<ChatMessage> grown = ScreenFixtures::manyMessages(messageCount + 1, ScreenFixtures::now());
     QList<ChatMessage> base = grown.mid(0, messageCount);
     const auto view = openTranscript(base);
     view->finishLayout();
-    QImage frame(transcriptSize, QImage::Format_ARGB32_Premultiplied);
     int serial = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,18 +100,26 @@ static void BM_TranscriptAddMessage(benchmark::State &state)
         grown.last().text = QStringLiteral("Nowa wiadomość numer %1, proszę o szybką odpowiedź.").arg(++serial);
         state.ResumeTiming();
         view->setThread(7, grown, std::nullopt, QString());
-        QCoreApplication::sendPostedEvents();
+        // The deferred scroll to the end, the new bubble's layout and the
+        // repaint all happen in the next turns of the event loop.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 0);
-        paintFrame(view->viewport(), frame);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 0);
     }
 }
 BENCHMARK(BM_TranscriptAddMessage)->Unit(benchmark::kMicrosecond);
 
 // Resident memory with a 1,000-message transcript open and fully laid out
-// (rss_kB), and what opening it added (added_kB).
+// (rss_kB), and what opening it added (added_kB). Run it on its own for the
+// process's own figure.
 static void BM_TranscriptResidentMemory(benchmark::State &state)
 {
     const QList<ChatMessage> messages = ScreenFixtures::manyMessages(messageCount, ScreenFixtures::now());
+    // Fonts, style and the first widgets' own memory come first, so that
+    // added_kB is what the transcript itself holds.
+    {
+        const auto warm = openTranscript(messages.mid(0, 10));
+        warm->finishLayout();
+    }
     for (auto _ : state) {
         const long before = residentKb();
         const auto view = openTranscript(messages);
@@ -124,3 +132,40 @@ static void BM_TranscriptResidentMemory(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TranscriptResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A full repaint of the conversation list over 400 entries (headers and
+// rows with avatars, previews and chips), scrolled to the middle.
+static void BM_ListRepaint400(benchmark::State &state)
+{
+    const QString sample = QStringLiteral("Czy mogę zmienić adres dostawy na paczkomat przy ul. Świętokrzyskiej?");
+    QList<ConversationItem> items;
+    for (int i = 0; i < 400; ++i) {
+        ConversationItem item;
+        if (i % 50 == 0) {
+            item.kind = ConversationItem::Kind::header;
+            item.id = QStringLiteral("h-") + QString::number(i);
+            item.title = QStringLiteral("Active");
+        } else {
+            item.kind = ConversationItem::Kind::row;
+            item.threadId = 1000 + i;
+            item.id = QStringLiteral("t-") + QString::number(item.threadId);
+            item.title = QStringLiteral("Zofia Wiśniewska-Grabowska %1").arg(i);
+            item.avatarName = item.title;
+            item.preview = sample;
+            item.time = QStringLiteral("%1 min").arg(i % 60);
+            item.chip = i % 3 == 0 ? QStringLiteral("Waiting") : QStringLiteral("Assistant");
+            item.chipAccent = i % 3 == 0;
+        }
+        items.append(item);
+    }
+    ConversationListView list;
+    list.resize(340, 700);
+    list.setAttribute(Qt::WA_DontShowOnScreen);
+    list.show();
+    list.setItems(items, 1000 + 201, QString());
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+    QImage frame(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        paintFrame(list.viewport(), frame);
+}
+BENCHMARK(BM_ListRepaint400)->Unit(benchmark::kMicrosecond);

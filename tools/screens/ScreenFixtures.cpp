@@ -32,7 +32,7 @@ const Line script[] = {
     {"user", "", "ok"},
     {"assistant", "", "Czy mogę pomóc w czymś jeszcze?"},
     {"user", "", "Nie, to wszystko. Miłego dnia!"},
-    {"human", "Marta Kowalska", "Nawzajem! Nowa paczka wyjedzie dziś przed 16:00. ✨"},
+    {"human", "Marta Kowalska", "Nawzajem! Nowa paczka wyjedzie dziś przed 16:00."},
 };
 
 const char *extra[] = {

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -87,6 +88,9 @@ struct Stage {
         ModelFixtures::run(vm->select(row));
     }
 
+    // Called after everything is measured, to scroll the transcript.
+    std::function<void(TranscriptView &)> look;
+
     QImage shoot(QSize size)
     {
         if (!root) {
@@ -101,6 +105,10 @@ struct Stage {
         root->view()->refresh();
         transcript->finishLayout();
         settle();
+        if (look) {
+            look(*transcript);
+            settle();
+        }
         return root->grab().toImage();
     }
 
@@ -186,6 +194,23 @@ QList<Scene> allScenes()
              // The reply stays on its way: the stage ends with it unanswered.
              s.abandoned = true;
          }},
+        {QStringLiteral("conversation-day"), true,
+         [](Stage &s) {
+             conversation(s);
+             // Up to where today begins: the day separator with yesterday's
+             // end above it.
+             s.look = [](TranscriptView &view) {
+                 const TranscriptLayout &layout = view.layout();
+                 int days = 0;
+                 for (int i = 0; i < layout.rowCount(); ++i) {
+                     if (layout.row(i).block.kind == TranscriptBlocks::Block::Kind::day && ++days == 2) {
+                         view.verticalScrollBar()->setValue(int(layout.row(i).y) - 260);
+                         return;
+                     }
+                 }
+             };
+         },
+         {}},
         {QStringLiteral("banner"), true,
          [conflict](Stage &s) {
              conversation(s);

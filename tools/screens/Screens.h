@@ -8,7 +8,7 @@
 // at 1200 x 760 and at 1000 x 700 (where the customer panel hides): no shop,
 // an empty inbox, the live list with every chip, history with the "more"
 // row, an open conversation of about a hundred messages with a reply on its
-// way and the customer panel, a banner, the counter near and over the
+// way and the customer panel (at its end, and where a new day begins), a banner, the counter near and over the
 // limit, the action bar of a colleague's conversation, and names and texts
 // holding markup (drawn as they are, never as markup).
 namespace Screens {

@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 MainRoot::MainRoot(AppModel *model, MainViewModel *vm, QWidget *parent)
@@ -27,6 +29,11 @@ MainRoot::MainRoot(AppModel *model, MainViewModel *vm, QWidget *parent)
             [this] { startDetached(vm_, [](MainViewModel &vm) { return vm.refreshAll(); }); });
     connect(model_, &AppModel::uiRevisionChanged, this, &MainRoot::rebuild);
     rebuild();
+}
+
+MainView *MainRoot::view() const
+{
+    return view_;
 }
 
 void MainRoot::rebuild()
@@ -47,8 +54,10 @@ void MainRoot::rebuild()
 
 void MainRoot::applyPalette()
 {
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            QApplication::setStyle(fusion);
+    }
     QPalette p;
     const QColor ink = Theme::ink().color();
     p.setColor(QPalette::Window, Theme::canvas().color());
@@ -73,4 +82,5 @@ void MainRoot::applyPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, Theme::faint().color());
     QApplication::setPalette(p);
+    QToolTip::setPalette(p);
 }

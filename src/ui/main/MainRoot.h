@@ -23,7 +23,8 @@ class MainRoot : public QWidget {
 public:
     MainRoot(AppModel *model, MainViewModel *vm, QWidget *parent = nullptr);
 
-    MainView *view() const { return view_; }
+    // The view now shown (a new one after each rebuild).
+    MainView *view() const;
     QAction *refreshAction() const { return refresh_; }
 
     // The application palette for the current appearance.

@@ -56,43 +56,56 @@ const Stamps::Stamp &Stamps::read(const QString &stamp)
     return *stamps_.insert(stamp, read);
 }
 
-QList<Block> build(const QList<ChatMessage> &messages, const std::optional<QString> &pendingText,
-                   const QDateTime &now, Stamps *stamps)
+void Builder::add(const ChatMessage &m, const QDateTime &now)
 {
-    Stamps local;
-    Stamps &cache = stamps ? *stamps : local;
-    QList<Block> blocks;
-    blocks.reserve(messages.size() * 2 + 2);
-    std::optional<Stamps::Stamp> previous; // the last readable date
-    std::optional<Who> previousWho;
-    std::optional<QString> previousAuthor;
-    for (const ChatMessage &m : messages) {
-        const Who who = speaker(m.role);
-        const Stamps::Stamp stamp = cache.read(m.date);
-        const std::optional<QDateTime> &date = stamp.date;
-        const QString number = QString::number(m.id);
-        if (date && (!previous || previous->day != stamp.day)) {
-            blocks.append({Block::Kind::day, QStringLiteral("d-") + number, TimeText::dayLabel(*date, now),
-                           Who::customer, false, Tr::dayTop});
-            previousWho.reset();
-        }
-        const qint64 gap = date && previous ? previous->date->secsTo(*date) : 0;
-        const bool sameRun = previousWho && *previousWho == who && previousAuthor && *previousAuthor == m.author
-                             && gap <= Tr::runGapSeconds;
-        if (!sameRun) {
-            QString text = labelText(who, m.author);
-            if (date)
-                text += QStringLiteral("  \u00b7  ") + stamp.time;
-            blocks.append({Block::Kind::label, QStringLiteral("l-") + number, text, who, false,
-                           previousWho ? Tr::labelTop : 0.0});
-        }
-        const QString text = m.text.isEmpty() ? QStringLiteral(" ") : unixLines(m.text);
-        blocks.append({Block::Kind::bubble, QStringLiteral("m-") + number, text, who, false, Tr::bubbleTop});
-        if (date)
-            previous = stamp;
-        previousWho = who;
-        previousAuthor = m.author;
+    const Who who = speaker(m.role);
+    const Stamps::Stamp stamp = stamps_.read(m.date);
+    const std::optional<QDateTime> &date = stamp.date;
+    const QString number = QString::number(m.id);
+    if (date && (!previous_ || previous_->day != stamp.day)) {
+        blocks_.append({Block::Kind::day, QStringLiteral("d-") + number, TimeText::dayLabel(*date, now),
+                        Who::customer, false, Tr::dayTop});
+        previousWho_.reset();
     }
+    const qint64 gap = date && previous_ ? previous_->date->secsTo(*date) : 0;
+    const bool sameRun = previousWho_ && *previousWho_ == who && previousAuthor_ && *previousAuthor_ == m.author
+                         && gap <= Tr::runGapSeconds;
+    if (!sameRun) {
+        QString text = labelText(who, m.author);
+        if (date)
+            text += QStringLiteral("  \u00b7  ") + stamp.time;
+        blocks_.append({Block::Kind::label, QStringLiteral("l-") + number, text, who, false,
+                        previousWho_ ? Tr::labelTop : 0.0});
+    }
+    const QString text = m.text.isEmpty() ? QStringLiteral(" ") : unixLines(m.text);
+    blocks_.append({Block::Kind::bubble, QStringLiteral("m-") + number, text, who, false, Tr::bubbleTop});
+    if (date)
+        previous_ = stamp;
+    previousWho_ = who;
+    previousAuthor_ = m.author;
+}
+
+QList<Block> Builder::build(const QList<ChatMessage> &messages, const std::optional<QString> &pendingText,
+                            const QDateTime &now)
+{
+    // "Today" and "yesterday" name other days after midnight: start over.
+    const QDate today = now.toTimeZone(TimeText::zone()).date();
+    const bool grown = today == today_ && messages.size() >= messages_.size()
+                       && std::equal(messages_.cbegin(), messages_.cend(), messages.cbegin());
+    if (!grown) {
+        blocks_.clear();
+        previous_.reset();
+        previousWho_.reset();
+        previousAuthor_.reset();
+        messages_.clear();
+        today_ = today;
+    }
+    blocks_.reserve(messages.size() * 2);
+    for (qsizetype i = messages_.size(); i < messages.size(); ++i)
+        add(messages[i], now);
+    messages_ = messages;
+
+    QList<Block> blocks = blocks_;
     if (pendingText && !pendingText->isEmpty()) {
         blocks.append({Block::Kind::label, QStringLiteral("pending-l"), Loc::t(QStringLiteral("tr.sending")),
                        Who::team, false, Tr::labelTop});
@@ -100,6 +113,12 @@ QList<Block> build(const QList<ChatMessage> &messages, const std::optional<QStri
                        Tr::bubbleTop});
     }
     return blocks;
+}
+
+QList<Block> build(const QList<ChatMessage> &messages, const std::optional<QString> &pendingText,
+                   const QDateTime &now)
+{
+    return Builder().build(messages, pendingText, now);
 }
 
 QString signature(std::optional<qint64> selectedId, const QList<Block> &blocks)

@@ -40,9 +40,8 @@ Who speaker(const QString &role);
 // gets no separator and no time, and the day of the last readable date
 // stays the one later messages compare with. `now` names today and
 // yesterday in the separators.
-class Stamps;
 QList<Block> build(const QList<ChatMessage> &messages, const std::optional<QString> &pendingText,
-                   const QDateTime &now, Stamps *stamps = nullptr);
+                   const QDateTime &now);
 
 // The time stamps of messages as read once: a transcript rebuilt every few
 // seconds reads each stamp, and finds its day and clock time, only once.
@@ -58,6 +57,26 @@ public:
 
 private:
     QHash<QString, Stamp> stamps_;
+};
+
+// build() for a transcript that is rebuilt again and again: when the
+// messages are the last call's followed by new ones (on the same day), only
+// the new ones are turned into blocks. The result is always build()'s.
+class Builder {
+public:
+    QList<Block> build(const QList<ChatMessage> &messages, const std::optional<QString> &pendingText,
+                       const QDateTime &now);
+
+private:
+    void add(const ChatMessage &message, const QDateTime &now);
+
+    Stamps stamps_;
+    QList<ChatMessage> messages_; // those the blocks were made from
+    QList<Block> blocks_;         // without the pending reply
+    QDate today_;
+    std::optional<Stamps::Stamp> previous_; // the last readable date
+    std::optional<Who> previousWho_;
+    std::optional<QString> previousAuthor_;
 };
 
 // The change key of a block list: "<selected id or 0>|<count>|<last id>".

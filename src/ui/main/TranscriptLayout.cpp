@@ -43,26 +43,42 @@ QString bubbleKey(const TranscriptBlocks::Block &block)
 
 void TranscriptLayout::setBlocks(const QList<Block> &blocks)
 {
+    // Rows up to the first changed block stay as they are: the usual change
+    // is a message added at the end.
+    size_t same = 0;
+    const size_t common = std::min(rows_.size(), size_t(blocks.size()));
+    while (same < common && rows_[same].block == blocks[same])
+        ++same;
+    // The rows after it give their bubbles back, to be found again by key
+    // and text.
+    QHash<QString, std::shared_ptr<Bubble>> spare;
+    for (size_t i = same; i < rows_.size(); ++i) {
+        if (rows_[i].bubble) {
+            spare.insert(rows_[i].key, rows_[i].bubble);
+            bubbles_.remove(rows_[i].key);
+        }
+        if (!rows_[i].exact)
+            --inexact_;
+    }
+    rows_.resize(same);
+    rows_.reserve(size_t(blocks.size()));
     blocks_ = blocks;
-    QHash<QString, std::shared_ptr<Bubble>> kept;
-    kept.reserve(blocks.size());
-    std::vector<Row> rows;
-    rows.reserve(size_t(blocks.size()));
-    inexact_ = 0;
-    for (const Block &block : blocks) {
+    for (qsizetype i = qsizetype(same); i < blocks.size(); ++i) {
+        const Block &block = blocks[i];
         Row row;
         row.block = block;
         if (block.kind == Kind::bubble) {
             // Equal keys (a shop without ids) are told apart by their order.
             QString key = bubbleKey(block);
-            for (int n = 1; kept.contains(key); ++n)
+            for (int n = 1; bubbles_.contains(key); ++n)
                 key = bubbleKey(block) + u'#' + QString::number(n);
-            std::shared_ptr<Bubble> bubble = bubbles_.value(key);
+            std::shared_ptr<Bubble> bubble = spare.value(key);
             if (!bubble || bubble->text.text() != block.text) {
                 bubble = std::make_shared<Bubble>();
                 bubble->text.setContent(block.text, colorsFor(block.who));
             }
-            kept.insert(key, bubble);
+            bubbles_.insert(key, bubble);
+            row.key = key;
             row.bubble = bubble;
             row.exact = bubble->maxWidth == maxBubble_;
             row.height = row.exact ? block.top + bubble->height : estimate(block);
@@ -72,11 +88,9 @@ void TranscriptLayout::setBlocks(const QList<Block> &blocks)
         }
         if (!row.exact)
             ++inexact_;
-        rows.push_back(std::move(row));
+        rows_.push_back(std::move(row));
     }
-    rows_ = std::move(rows);
-    bubbles_ = std::move(kept);
-    place(0);
+    place(same);
 }
 
 void TranscriptLayout::setWidth(double width)

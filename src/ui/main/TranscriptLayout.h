@@ -40,6 +40,7 @@ public:
         double height = 0; // the top space included
         bool exact = false;
         std::shared_ptr<Bubble> bubble; // bubble rows only
+        QString key;                    // the bubble's key in the cache
     };
 
     // The colours a bubble gives its text, by speaker, for the current

@@ -56,7 +56,7 @@ void TranscriptView::setThread(std::optional<qint64> selectedId, const QList<Cha
         viewport()->update();
     }
 
-    const QList<TranscriptBlocks::Block> blocks = TranscriptBlocks::build(messages, pendingText, clock_(), &stamps_);
+    const QList<TranscriptBlocks::Block> blocks = builder_.build(messages, pendingText, clock_());
     if (blocks != layout_.blocks()) {
         // A new conversation opens at its end; new rows of the same one wait
         // for the deferred scroll, so a reader scrolled up stays where he is.

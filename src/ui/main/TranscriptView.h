@@ -93,7 +93,7 @@ private:
     void paintRow(QPainter &painter, int index) const;
 
     TranscriptLayout layout_;
-    TranscriptBlocks::Stamps stamps_;
+    TranscriptBlocks::Builder builder_;
     QString hint_;
     std::optional<qint64> selectedId_;
     bool hasSelectedId_ = false; // a first setThread has run
