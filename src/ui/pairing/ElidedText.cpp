@@ -81,6 +81,8 @@ void ElidedText::setFont(const QFont &font)
 
 QStringList ElidedText::layoutLines(const QString &text, const QFont &font, int width, int maxLines, Cut cut)
 {
+    if (maxLines == 1 && cut == Cut::end)
+        return {QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(1, width))};
     QStringList lines = wrap(text, font, width);
     if (lines.size() <= maxLines)
         return lines;
@@ -127,7 +129,8 @@ int ElidedText::heightForWidth(int width) const
 QSize ElidedText::sizeHint() const
 {
     const QFontMetrics metrics(font_);
-    const int width = metrics.horizontalAdvance(text_);
+    // A little over the advance: the line layout may want a fraction more.
+    const int width = metrics.horizontalAdvance(text_) + 2;
     return {width, maxLines_ > 1 ? heightForWidth(std::max(1, this->width())) : metrics.lineSpacing()};
 }
 

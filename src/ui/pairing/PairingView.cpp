@@ -230,19 +230,22 @@ void PairingView::sync()
     card_->setCandidate(vm.candidate());
 }
 
-// Replaces the input's text as one undoable edit and keeps the caret where
-// it was (as far as the new text reaches), so a correction made by the model
-// (upper case, the 40-character cut) does not throw the caret to the end.
+// Replaces the input's text as one undoable edit. A correction of what is
+// there (upper case, the 40-character cut) keeps the caret where it was;
+// new content (a pasted link, say) leaves it at the end.
 void PairingView::syncText(QLineEdit *edit, const QString &text)
 {
-    if (edit->text() == text)
+    const QString old = edit->text();
+    if (old == text)
         return;
+    const bool correction = text.compare(old, Qt::CaseInsensitive) == 0 || old.startsWith(text);
     const bool wasSyncing = syncing_;
     syncing_ = true;
     const int caret = edit->cursorPosition();
     edit->selectAll();
     edit->insert(text);
-    edit->setCursorPosition(std::min<int>(caret, int(text.size())));
+    if (correction)
+        edit->setCursorPosition(std::min<int>(caret, int(text.size())));
     syncing_ = wasSyncing;
 }
 

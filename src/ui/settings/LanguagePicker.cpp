@@ -40,7 +40,7 @@ QSize LanguagePicker::sizeHint() const
 {
     const QFontMetrics metrics(Theme::medium());
     const double content = metrics.horizontalAdvance(labelText()) + spacing + Symbols::boxSize(chevronPointSize);
-    return {std::max(leastWidth, int(std::ceil(content)) + 2 * padding), capsuleHeight};
+    return {std::max(leastWidth, int(std::ceil(content)) + 2 + 2 * padding), capsuleHeight}; // 2: rounding of the advance
 }
 
 void LanguagePicker::buildMenu()
@@ -81,15 +81,15 @@ void LanguagePicker::paintContent(QPainter &painter, const ButtonState &)
     painter.setPen(QPen(SettingsPages::capsuleEdge().color(), 1));
     painter.drawRoundedRect(bounds, radius, radius);
 
-    const QString text = labelText();
     const QFontMetrics metrics(Theme::medium());
     const double chevron = Symbols::boxSize(chevronPointSize);
-    const double textWidth = std::min<double>(metrics.horizontalAdvance(text), width() - 2 * padding - spacing - chevron);
+    const int available = int(width() - 2 * padding - spacing - chevron);
+    const QString shown = metrics.elidedText(labelText(), Qt::ElideRight, available);
+    const double textWidth = std::min(available, metrics.horizontalAdvance(shown));
     painter.setFont(Theme::medium());
     painter.setPen(Theme::strong().color());
-    const QRectF textRect(padding, 0, textWidth, capsuleHeight);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     metrics.elidedText(text, Qt::ElideRight, int(std::ceil(textWidth))));
+    painter.drawText(QRectF(padding, 0, available, capsuleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     shown);
     Symbols::paint(painter, u"chevron.down"_s, QPointF(padding + textWidth + spacing + chevron / 2, capsuleHeight / 2.0),
                    chevronPointSize, Theme::muted().color(), QFont::Bold);
 }

@@ -83,6 +83,8 @@ struct ShopCardContent {
     bool busy = false;   // its disconnect runs
     QString productLine; // edition name, "  ·  ", the user's staff identity
     QString computerLine; // "set.shop_this_pc" with the label
+
+    bool operator==(const ShopCardContent &) const = default;
 };
 // The cards in file order; `active` by the model's active session.
 QList<ShopCardContent> shopCards(const AppModel &model);

@@ -84,6 +84,12 @@ void ShopsPage::scheduleRefresh()
 
 void ShopsPage::refresh()
 {
+    const QList<SettingsPages::ShopCardContent> contents = model_ ? SettingsPages::shopCards(*model_)
+                                                                  : QList<SettingsPages::ShopCardContent>{};
+    if (shown_ == contents)
+        return;
+    shown_ = contents;
+
     for (ShopCard *card : std::as_const(cards_)) {
         list_->removeWidget(card);
         card->hide();
@@ -94,8 +100,6 @@ void ShopsPage::refresh()
     while (QLayoutItem *item = list_->takeAt(0))
         delete item;
 
-    const QList<SettingsPages::ShopCardContent> contents = model_ ? SettingsPages::shopCards(*model_)
-                                                                  : QList<SettingsPages::ShopCardContent>{};
     for (const SettingsPages::ShopCardContent &content : contents) {
         const QPointer<AppModel> model = model_;
         const PairedShop shop = content.shop;

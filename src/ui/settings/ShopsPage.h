@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/PairedShop.h"
+#include "ui/settings/SettingsPages.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,7 +22,8 @@ class ThemedLabel;
 // The page follows every change of the model (the shop list, the active
 // shop, the disconnects running); the cards are rebuilt one event later and
 // the old ones released with deleteLater, so a click handler of a card
-// never loses its button under it.
+// never loses its button under it. A change that alters no card (a new
+// waiting count, say) leaves the cards as they are.
 class ShopsPage : public QWidget {
     Q_OBJECT
 
@@ -47,6 +49,7 @@ private:
     ThemedLabel *empty_ = nullptr;
     QVBoxLayout *list_ = nullptr;
     QList<ShopCard *> cards_;
+    std::optional<QList<SettingsPages::ShopCardContent>> shown_; // what the cards show
     PillButton *add_ = nullptr;
     bool refreshQueued_ = false;
 };

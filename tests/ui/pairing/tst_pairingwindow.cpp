@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QCloseEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -177,6 +179,29 @@ private Q_SLOTS:
         for (const TestShop::Received &request : shop.received())
             infos += request.op == "info"_L1 ? 1 : 0;
         QCOMPARE(infos, 1);
+    }
+
+    void closingFromTheTitleBarCancels()
+    {
+        PairingRig rig;
+        Window w(rig);
+        QCloseEvent byUser;
+        QSpontaneKeyEvent::setSpontaneous(&byUser);
+        // Straight to the window: sending would clear the spontaneous mark.
+        static_cast<QObject &>(w.window).event(&byUser);
+        QCOMPARE(*w.finishes, Finishes{std::nullopt});
+        w.window.show();
+        w.window.close(); // by the program, after its finish: no second cancel
+        QCOMPARE(w.finishes->size(), 1);
+    }
+
+    void pastedLinkLeavesTheCaretAtTheEnd()
+    {
+        PairingRig rig;
+        Window w(rig);
+        QApplication::clipboard()->setText(linkText(u"https://shop.example/"_s, u"ab-12"_s));
+        QTest::keyClick(w.view().addressInput(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.view().addressInput()->cursorPosition(), int(w.vm().address().size()));
     }
 
     void focusGoesToTheAddressAfterTheFirstShow()
