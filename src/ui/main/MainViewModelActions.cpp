@@ -55,7 +55,8 @@ void logOther(const char *what, const std::exception_ptr &error)
 QCoro::Task<bool> MainViewModel::confirm(QString title, QString message, QString ok)
 {
     QWidget *parent = dialogGuard_ ? dialogWindow_ : nullptr;
-    co_return co_await DarkAlert::ask(parent, title, message, ok);
+    const std::optional<QString> defaultCancel;
+    co_return co_await DarkAlert::ask(parent, title, message, ok, defaultCancel);
 }
 
 QCoro::Task<> MainViewModel::take(bool force)
@@ -68,9 +69,12 @@ QCoro::Task<> MainViewModel::take(bool force)
     const Ticket noted = ticket();
 
     if (force) {
-        const bool yes = co_await confirm(Loc::t(QStringLiteral("confirm.take_title")),
-                                          Loc::t(QStringLiteral("confirm.take_body"), handlerOrSomeone(thread_->handler)),
-                                          Loc::t(QStringLiteral("confirm.take_ok")));
+        // The texts are named first: no temporary with a destructor inside a
+        // co_await expression (GCC 12 may destroy such temporaries twice).
+        const QString title = Loc::t(QStringLiteral("confirm.take_title"));
+        const QString message = Loc::t(QStringLiteral("confirm.take_body"), handlerOrSomeone(thread_->handler));
+        const QString ok = Loc::t(QStringLiteral("confirm.take_ok"));
+        const bool yes = co_await confirm(title, message, ok);
         // While the question was open the shop or the conversation may have
         // changed; taking would then take something the user never saw.
         if (!self || !yes || !isCurrent(noted) || !thread_ || thread_->id != id)
@@ -132,9 +136,10 @@ QCoro::Task<> MainViewModel::setClosed(bool close)
     const Ticket noted = ticket();
 
     if (close) {
-        const bool yes = co_await confirm(Loc::t(QStringLiteral("confirm.close_title")),
-                                          Loc::t(QStringLiteral("confirm.close_body")),
-                                          Loc::t(QStringLiteral("confirm.close_ok")));
+        const QString title = Loc::t(QStringLiteral("confirm.close_title"));
+        const QString message = Loc::t(QStringLiteral("confirm.close_body"));
+        const QString ok = Loc::t(QStringLiteral("confirm.close_ok"));
+        const bool yes = co_await confirm(title, message, ok);
         if (!self || !yes || !isCurrent(noted) || !thread_ || thread_->id != id)
             co_return;
     }

@@ -62,7 +62,8 @@ QCoro::Task<> MainViewModel::loadThread(qint64 conversationId, bool force)
     // long a slow shop keeps the queue filled.
     QueuedLoad next{conversationId, force, generation_};
     while (true) {
-        co_await performThreadLoad(QPointer<ShopSession>(activeSession()), next.id, next.force, next.generation);
+        const QPointer<ShopSession> session(activeSession());
+        co_await performThreadLoad(session, next.id, next.force, next.generation);
         if (!self)
             co_return;
         if (!queuedThread_)
@@ -129,8 +130,11 @@ QCoro::Task<> MainViewModel::performThreadLoad(QPointer<ShopSession> session, qi
 QCoro::Task<> MainViewModel::waitForThreadLoad()
 {
     QPointer<MainViewModel> self(this);
-    co_await BusyWait::whileBusy([self] { return self && self->busyThread_; }, threadWaitStep, threadWaitLooks,
-                                 timing_.sleep);
+    // Named, not written inside the co_await: GCC 12 destroys a capturing
+    // lambda that is a temporary of a co_await expression twice.
+    std::function<bool()> busy = [self] { return self && self->busyThread_; };
+    const BusyWait::Sleep sleep = timing_.sleep;
+    co_await BusyWait::whileBusy(std::move(busy), threadWaitStep, threadWaitLooks, sleep);
 }
 
 bool MainViewModel::canWrite() const

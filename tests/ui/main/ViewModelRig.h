@@ -72,10 +72,15 @@ inline void answerAlways(bool yes, int *asked = nullptr)
 }
 
 struct ViewModelRig {
-    explicit ViewModelRig(int shops = 1)
+    // `maxInput`: what shops.json says of the first shop's reply limit.
+    explicit ViewModelRig(int shops = 1, std::optional<qint64> maxInput = std::nullopt)
     {
         TimeText::setZoneForTesting(QTimeZone::utc());
         a = rig.addShop(QStringLiteral("a.test"));
+        if (maxInput) {
+            a.maxInput = *maxInput;
+            rig.repo->save(a);
+        }
         if (shops > 1)
             b = rig.addShop(QStringLiteral("b.test"));
         model = rig.makeModel();

@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <cmath>
 #include <coroutine>
 #include <list>
 #include <memory>
@@ -21,7 +22,9 @@ class VirtualTime {
 public:
     // `now` is the seconds value the clock reads (shared with the sessions'
     // clock, so the throttle and the cache age move along).
-    explicit VirtualTime(double *now) : now_(now) {}
+    // Time is kept in whole milliseconds from `*now` at construction, so
+    // that many short sleeps add up exactly.
+    explicit VirtualTime(double *now) : now_(now), origin_(*now) {}
 
     MainTiming timing()
     {
@@ -30,8 +33,8 @@ public:
         timing.sleep = [this](std::chrono::milliseconds span) { return sleepTask(this, span); };
         timing.every = [this](std::chrono::milliseconds period, std::function<void()> tick) {
             auto timer = std::make_shared<Timer>();
-            timer->period = double(period.count()) / 1000.0;
-            timer->next = *now_ + timer->period;
+            timer->period = period.count();
+            timer->next = elapsed() + timer->period;
             timer->tick = std::move(tick);
             timers_.push_back(timer);
             return MainTiming::TimerHandle(timer);
@@ -43,11 +46,11 @@ public:
     // in time order on the way, with the event loop drained after each.
     void advance(double seconds)
     {
-        const double target = *now_ + seconds;
+        const qint64 target = elapsed() + qint64(std::llround(seconds * 1000.0));
         settle();
         while (true) {
             prune();
-            double due = target + 1;
+            qint64 due = target + 1;
             Sleeper *sleeper = nullptr;
             for (Sleeper &s : sleepers_) {
                 if (s.due < due) { // the list is in arrival order: ties go to the earlier
@@ -65,7 +68,7 @@ public:
             }
             if (due > target)
                 break;
-            *now_ = std::max(*now_, due);
+            setElapsed(std::max(elapsed(), due));
             if (timer) {
                 timer->next += timer->period;
                 const std::function<void()> tick = timer->tick;
@@ -78,7 +81,7 @@ public:
             }
             settle();
         }
-        *now_ = target;
+        setElapsed(target);
         settle();
     }
 
@@ -97,19 +100,23 @@ public:
     int sleepers() const { return int(sleepers_.size()); }
 
 private:
+    // Milliseconds since the origin; a test may also move *now by hand.
+    qint64 elapsed() const { return qint64(std::llround((*now_ - origin_) * 1000.0)); }
+    void setElapsed(qint64 ms) { *now_ = origin_ + double(ms) / 1000.0; }
+
     struct Timer {
-        double period = 0;
-        double next = 0;
+        qint64 period = 0;
+        qint64 next = 0;
         std::function<void()> tick;
     };
     struct Sleeper {
-        double due = 0;
+        qint64 due = 0;
         quint64 order = 0;
         std::coroutine_handle<> handle;
     };
     struct Awaiter {
         VirtualTime *time;
-        double due;
+        qint64 due;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle)
         {
@@ -120,7 +127,7 @@ private:
 
     static QCoro::Task<> sleepTask(VirtualTime *time, std::chrono::milliseconds span)
     {
-        co_await Awaiter{time, *time->now_ + double(span.count()) / 1000.0};
+        co_await Awaiter{time, time->elapsed() + qint64(span.count())};
     }
 
     void prune()
@@ -129,6 +136,7 @@ private:
     }
 
     double *now_;
+    double origin_;
     quint64 order_ = 0;
     std::list<Sleeper> sleepers_;
     std::list<std::weak_ptr<Timer>> timers_;
