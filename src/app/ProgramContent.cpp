@@ -1,6 +1,5 @@
 #include "app/ProgramContent.h"
 
-#include "ui/main/MainView.h" // MainRoot.h hands out a QPointer<MainView>: needs the whole type
 #include "ui/main/MainRoot.h"
 #include "ui/main/MainViewModel.h"
 #include "ui/pairing/PairingWindow.h"
