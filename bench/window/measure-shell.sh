@@ -7,7 +7,9 @@
 #      start to first window and PSS (conversation open);
 #   2. bare window and the program hidden to the tray (Ctrl+W after opening
 #      the conversation), poll period 30 s: CPU and wake-ups over 60 s;
-#   3. the floor of one poll over a kept-alive TLS connection (tessaro-bench).
+#   3. the floor of one poll over a kept-alive TLS connection (tessaro-bench);
+#   4. one more hidden run: the program's wake-ups second by second over
+#      70 s, which should all fall on the poll ticks.
 # Prints the table with the ratios. Needs root (the shops' certificate is
 # trusted through a private mount of /etc/ssl/certs), the shared window
 # measurement kit (MEASURE_KIT, default ../shared/bench/window from the
@@ -92,6 +94,18 @@ if [ -x "$repo/build/tessaro-bench" ]; then
     awk -F, '/BM_PollOverKeptAliveTls/ { t = $3; u = $5; gsub(/"/, "", u); print (u == "ns" ? t / 1000 : u == "ms" ? t * 1000 : t) }')
 fi
 
+# Wake-ups second by second while hidden (voluntary context switches of all
+# threads; a negative step is a pool thread that ended).
+profile=$(
+  d=$work/profile; mkdir -p "$d"/{home,data,config,cache,runtime}; chmod 700 "$d/runtime"
+  HOME=$d/home XDG_DATA_HOME=$d/data XDG_CONFIG_HOME=$d/config XDG_CACHE_HOME=$d/cache XDG_RUNTIME_DIR=$d/runtime \
+  xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+    "$0" hide "$1" >/dev/null 2>&1 & p=$!
+    sum() { cat /proc/$p/task/*/status 2>/dev/null | awk "/^voluntary_ctxt_switches/ { s += \$2 } END { print s }"; }
+    sleep 8; prev=$(sum); line=
+    for _ in $(seq 70); do sleep 1; now=$(sum); line="$line $((now - prev))"; prev=$now; done
+    echo $line; kill -TERM $p; wait $p' "$work/start.sh" "$repo/build/corvala-tessaro" 2>/dev/null || true)
+
 echo
 bash "$kit/summarize.sh" --header "$raw"
 echo
@@ -113,3 +127,5 @@ awk -F'\t' -v floor="$floor_us" '
       printf "| CPU per shop poll (hidden CPU / 16), ms | | %.2f | %.2f x floor %.2f ms | <= 3 |\n",
         med(c, h) / 16, med(c, h) / 16 / (floor / 1000), floor / 1000
   }' "$raw"
+echo
+echo "Wake-ups per second while hidden (poll period 30 s): $profile"

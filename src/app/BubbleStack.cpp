@@ -16,10 +16,6 @@ BubbleStack::~BubbleStack() = default;
 
 void BubbleStack::show(const BubbleContent &content, int seconds, std::function<void()> onOpen)
 {
-    if (fallback_) {
-        fallback_(content, std::move(onOpen));
-        return;
-    }
     while (open_.size() >= maxOpen) {
         QPointer<BubbleController> oldest = open_.takeFirst();
         if (oldest)

@@ -15,9 +15,6 @@ class BubbleController;
 // oldest at the top (16 pixels below its top edge, 16 from its right edge),
 // each newer one 10 pixels below the one before. When a notice closes the
 // others move up at once.
-//
-// Where panels cannot be placed (no X display), a fallback can be set: each
-// notice then goes to it instead of becoming a panel.
 class BubbleStack : public QObject {
     Q_OBJECT
 
@@ -25,8 +22,6 @@ public:
     static constexpr int maxOpen = 3;
     static constexpr int edgeMargin = 16;
     static constexpr int gap = 10;
-
-    using Fallback = std::function<void(const BubbleContent &content, std::function<void()> onOpen)>;
 
     explicit BubbleStack(QObject *parent = nullptr);
     ~BubbleStack() override;
@@ -43,12 +38,8 @@ public:
     // and deletes every panel at once, those still fading included.
     void closeAll();
 
-    void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
-    bool hasFallback() const { return bool(fallback_); }
-
 private:
     void restack();
 
     QList<QPointer<BubbleController>> open_;
-    Fallback fallback_;
 };
