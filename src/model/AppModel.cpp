@@ -7,6 +7,7 @@
 #include "model/Loc.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -174,6 +175,14 @@ QCoro::Task<bool> AppModel::disconnect(PairedShop shop)
     const std::shared_ptr<HttpTransport> transport = transport_;
     const std::shared_ptr<DeviceKeyStore> keys = keys_;
     const std::shared_ptr<ShopRepository> repo = repo_;
+
+    const QString deviceId = shop.deviceId;
+    disconnecting_.insert(deviceId);
+    Q_EMIT changed();
+    const auto done = qScopeGuard([self, deviceId] {
+        if (self && self->disconnecting_.remove(deviceId))
+            Q_EMIT self->changed();
+    });
 
     bool confirmed = false;
     try {

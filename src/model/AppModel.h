@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -100,6 +101,10 @@ public:
     // shop acknowledged; no error is thrown or reported.
     QCoro::Task<bool> disconnect(PairedShop shop);
     using QObject::disconnect;
+    // True from the start of disconnect() for this device id until it has
+    // ended (`changed` is emitted at both ends), so no view starts a second
+    // one meanwhile, however often it is rebuilt.
+    bool isDisconnecting(const QString &deviceId) const { return disconnecting_.contains(deviceId); }
 
     // Settings change only here: the change is applied to a copy, normalised
     // and compared; an equal result changes nothing. Otherwise it is
@@ -138,6 +143,7 @@ private:
     AppSettings settings_;
     QList<PairedShop> shops_;
     QMap<QString, ShopSession *> sessions_;
+    QSet<QString> disconnecting_;
     int uiRevision_ = 0;
     int waitingCount_ = 0;
     std::shared_ptr<HttpTransport> transport_;

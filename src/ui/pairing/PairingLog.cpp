@@ -1,0 +1,3 @@
+#include "ui/pairing/PairingLog.h"
+
+Q_LOGGING_CATEGORY(lcPairingUi, "tessaro.ui")

@@ -1,0 +1,155 @@
+#include "settingsshots/SettingsShots.h"
+
+#include "api/DeviceKeyStore.h"
+#include "api/HttpTransport.h"
+#include "model/AppModel.h"
+#include "model/JsonSettingsStore.h"
+#include "model/JsonShopRepository.h"
+#include "model/Loc.h"
+#include "ui/pairing/PairingView.h"
+#include "ui/pairing/PairingWindow.h"
+#include "ui/settings/SettingsWindow.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString shopHost = u"sklep-zielony-zakatek.example"_s;
+
+// Answers every request as the shop's "info", at once or, while `hold` is
+// set, never (so the window stays busy).
+class PictureTransport : public HttpTransport {
+public:
+    bool hold = false;
+
+    QCoro::Task<HttpAnswer> send(HttpRequest) override
+    {
+        if (hold)
+            co_await QCoro::sleepFor(std::chrono::hours(24));
+        const QJsonObject info{{"ok"_L1, true}, {"v"_L1, 1}, {"product"_L1, u"corvalaai"_s},
+                               {"name"_L1, u"Sklep Ogrodniczy Zielony Zakątek"_s}, {"host"_L1, shopHost}};
+        co_return HttpAnswer{200, QJsonDocument(info).toJson(QJsonDocument::Compact)};
+    }
+};
+
+// Makes no keys: creating one waits for ever, which keeps step 2 busy.
+class PictureKeys : public DeviceKeyStore {
+public:
+    QCoro::Task<CreatedKey> createKey() override
+    {
+        co_await QCoro::sleepFor(std::chrono::hours(24));
+        co_return CreatedKey{};
+    }
+    QCoro::Task<std::shared_ptr<const RequestSigning>> loadSigner(QString) override
+    {
+        throw StaffError(StaffErrorKind::localValidation, 0, u"brak klucza urządzenia"_s);
+        co_return std::shared_ptr<const RequestSigning>();
+    }
+    QCoro::Task<void> deleteKey(QString) override { co_return; }
+};
+
+PairedShop shop(const QString &host, const QString &me, const QString &label, ShopProduct product, int n)
+{
+    PairedShop shop;
+    shop.shopRoot = u"https://"_s + host + u"/"_s;
+    shop.product = product;
+    shop.host = host;
+    shop.deviceId = u"dev-%1"_s.arg(n);
+    shop.keyId = u"kc-%1"_s.arg(n);
+    shop.me = me;
+    shop.maxInput = 2000;
+    shop.label = label;
+    shop.pairedAt = QDateTime::fromSecsSinceEpoch(1'750'000'000, Qt::UTC);
+    return shop;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+QStringList SettingsShots::writeAll(const QString &dir)
+{
+    QTemporaryDir data;
+    auto transport = std::make_shared<PictureTransport>();
+    auto repo = std::make_shared<JsonShopRepository>(data.filePath(u"shops.json"_s));
+    repo->save(shop(u"a-very-long-shop-host-name-that-does-not-fit.sklep-internetowy.example"_s, u"anna.kowalska"_s,
+                    u"Kasa 1"_s, ShopProduct::corvalaAi, 1));
+    repo->save(shop(shopHost, u"anna"_s, u"Biuro"_s, ShopProduct::vendrix, 2));
+    repo->save(shop(u"butik.example"_s, u"ania@butik.example"_s, u"Laptop Anny"_s, ShopProduct::corvalaAi, 3));
+    auto settings = std::make_shared<JsonSettingsStore>(data.filePath(u"settings.json"_s));
+    AppModel model(transport, repo, std::make_shared<PictureKeys>(), settings);
+    model.setActiveShop(u"dev-2"_s);
+
+    QStringList written;
+    const auto save = [&](const QString &appearance, const QString &name, QWidget &widget) {
+        settle();
+        const QString folder = QDir(dir).filePath(appearance);
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(name + u".png"_s);
+        if (widget.grab().toImage().save(file, "PNG"))
+            written.append(file);
+    };
+
+    for (const QString &appearance : {u"day"_s, u"night"_s}) {
+        model.updateSettings([&appearance](AppSettings &s) { s.appearance = appearance; });
+        settle();
+
+        {
+            PairingWindow window(&model, [](const std::optional<PairedShop> &) {});
+            window.show();
+            save(appearance, u"pairing-step1"_s, window);
+
+            PairingViewModel &vm = *window.viewModel();
+            vm.setAddress(u"https://sklep.example"_s);
+            vm.setCode(u"AB12-CD34"_s);
+            vm.setError(Loc::t(u"pair.err_connect"_s, u"Connection refused"_s));
+            save(appearance, u"pairing-step1-error"_s, window);
+
+            transport->hold = true;
+            vm.startNext();
+            save(appearance, u"pairing-step1-busy"_s, window);
+        }
+        {
+            transport->hold = false;
+            PairingWindow window(&model, [](const std::optional<PairedShop> &) {});
+            window.show();
+            PairingViewModel &vm = *window.viewModel();
+            vm.setAddress(u"https://"_s + shopHost + u"/sklepy/regionalne/wielkopolska/poznan/ogrod-i-dom/rosliny-ozdobne/doniczki-i-oslonki/zielony-zakatek/"_s);
+            vm.setCode(u"AB12-CD34"_s);
+            vm.startNext();
+            settle();
+            save(appearance, u"pairing-step2"_s, window);
+            vm.startConnect(); // the key store never answers: busy
+            save(appearance, u"pairing-step2-busy"_s, window);
+        }
+
+        SettingsWindow window(&model);
+        window.show();
+        const QStringList pages{u"settings-shops"_s, u"settings-notifications"_s, u"settings-general"_s,
+                                u"settings-about"_s};
+        for (int page = 0; page < pages.size(); ++page) {
+            window.setPage(page);
+            save(appearance, pages[page], window);
+        }
+    }
+    return written;
+}
