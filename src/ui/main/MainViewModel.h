@@ -6,6 +6,7 @@
 #include "ui/main/Bottom.h"
 #include "ui/main/ConversationItem.h"
 #include "ui/main/MainTiming.h"
+#include "ui/main/RelativeTimes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -308,6 +309,7 @@ private:
     QMetaObject::Connection sessionSink_;
     std::optional<QString> lastActiveDeviceId_;
     bool isVisible_ = false;
+    mutable RelativeTimes relativeTimes_; // the list's age texts, kept between builds
     QPointer<QObject> dialogGuard_;
     QWidget *dialogWindow_ = nullptr;
 };
