@@ -244,10 +244,13 @@ private:
         QString text;
         std::optional<QString> clientId;
     };
+    // A thread load waiting behind the running one, with the shop it was
+    // asked for: it is dropped when that is no longer the one shown.
     struct QueuedLoad {
         qint64 id = 0;
         bool force = false;
         quint64 generation = 0;
+        QPointer<ShopSession> session;
     };
 
     ShopSession *activeSession() const;
