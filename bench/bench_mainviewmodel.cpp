@@ -8,6 +8,7 @@
 #include "model/JsonSettingsStore.h"
 #include "model/JsonShopRepository.h"
 #include "model/ShopSession.h"
+#include "ui/main/ConversationItems.h"
 #include "ui/main/MainViewModel.h"
 
 #include <QCoreApplication>
@@ -102,6 +103,19 @@ void BM_MainViewModelListItems(benchmark::State &state)
 }
 BENCHMARK(BM_MainViewModelListItems)->Arg(0)->ArgName("history")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MainViewModelListItems)->Arg(1)->ArgName("history")->Unit(benchmark::kMicrosecond);
+
+// The same live list with nothing remembered of the age texts, as on the
+// first build and, for conversations younger than an hour, once a minute.
+void BM_MainViewModelListItemsFirstBuild(benchmark::State &state)
+{
+    const std::optional<InboxResponse> inbox = InboxResponse::fromJson(inboxOf400());
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1741950000);
+    for (auto _ : state) {
+        const QList<ConversationItem> items = ConversationItems::live(inbox, now);
+        benchmark::DoNotOptimize(items.constData());
+    }
+}
+BENCHMARK(BM_MainViewModelListItemsFirstBuild)->Unit(benchmark::kMicrosecond);
 
 // One unforced 5-s tick of the bound shop while the window is shown: the
 // view model's inbox refresh, signed, over TLS to the local test shop through
