@@ -1,0 +1,3 @@
+#include "ui/main/MainViewModelLog.h"
+
+Q_LOGGING_CATEGORY(lcMainViewModel, "tessaro.ui")

@@ -1,0 +1,143 @@
+#pragma once
+
+// Virtual time for main view model tests: a clock that moves only when the
+// test says so, sleeps that end when it passes their end, and repeating
+// timers that fire as it passes their periods. Header only (the folder's
+// test programs are single files).
+
+#include "ui/main/MainTiming.h"
+
+#include <QCoreApplication>
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <cmath>
+#include <coroutine>
+#include <list>
+#include <memory>
+#include <vector>
+
+class VirtualTime {
+public:
+    // `now` is the seconds value the clock reads (shared with the sessions'
+    // clock, so the throttle and the cache age move along).
+    // Time is kept in whole milliseconds from `*now` at construction, so
+    // that many short sleeps add up exactly.
+    explicit VirtualTime(double *now) : now_(now), origin_(*now) {}
+
+    MainTiming timing()
+    {
+        MainTiming timing;
+        timing.clock = [this] { return *now_; };
+        timing.sleep = [this](std::chrono::milliseconds span) { return sleepTask(this, span); };
+        timing.every = [this](std::chrono::milliseconds period, std::function<void()> tick) {
+            auto timer = std::make_shared<Timer>();
+            timer->period = period.count();
+            timer->next = elapsed() + timer->period;
+            timer->tick = std::move(tick);
+            timers_.push_back(timer);
+            return MainTiming::TimerHandle(timer);
+        };
+        return timing;
+    }
+
+    // Moves the clock forward by `seconds`, waking sleepers and firing timers
+    // in time order on the way, with the event loop drained after each.
+    void advance(double seconds)
+    {
+        const qint64 target = elapsed() + qint64(std::llround(seconds * 1000.0));
+        settle();
+        while (true) {
+            prune();
+            qint64 due = target + 1;
+            Sleeper *sleeper = nullptr;
+            for (Sleeper &s : sleepers_) {
+                if (s.due < due) { // the list is in arrival order: ties go to the earlier
+                    due = s.due;
+                    sleeper = &s;
+                }
+            }
+            std::shared_ptr<Timer> timer;
+            for (const std::weak_ptr<Timer> &weak : timers_) {
+                if (std::shared_ptr<Timer> t = weak.lock(); t && t->next < due) {
+                    due = t->next;
+                    timer = t;
+                    sleeper = nullptr;
+                }
+            }
+            if (due > target)
+                break;
+            setElapsed(std::max(elapsed(), due));
+            if (timer) {
+                timer->next += timer->period;
+                const std::function<void()> tick = timer->tick;
+                tick();
+            } else {
+                const std::coroutine_handle<> handle = sleeper->handle;
+                sleepers_.erase(std::find_if(sleepers_.begin(), sleepers_.end(),
+                                             [sleeper](const Sleeper &s) { return &s == sleeper; }));
+                handle.resume();
+            }
+            settle();
+        }
+        setElapsed(target);
+        settle();
+    }
+
+    // Runs what the event loop has queued (queued connections, zero timers).
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+    int runningTimers()
+    {
+        prune();
+        return int(timers_.size());
+    }
+    int sleepers() const { return int(sleepers_.size()); }
+
+private:
+    // Milliseconds since the origin; a test may also move *now by hand.
+    qint64 elapsed() const { return qint64(std::llround((*now_ - origin_) * 1000.0)); }
+    void setElapsed(qint64 ms) { *now_ = origin_ + double(ms) / 1000.0; }
+
+    struct Timer {
+        qint64 period = 0;
+        qint64 next = 0;
+        std::function<void()> tick;
+    };
+    struct Sleeper {
+        qint64 due = 0;
+        quint64 order = 0;
+        std::coroutine_handle<> handle;
+    };
+    struct Awaiter {
+        VirtualTime *time;
+        qint64 due;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            time->sleepers_.push_back(Sleeper{due, time->order_++, handle});
+        }
+        void await_resume() const noexcept {}
+    };
+
+    static QCoro::Task<> sleepTask(VirtualTime *time, std::chrono::milliseconds span)
+    {
+        co_await Awaiter{time, time->elapsed() + qint64(span.count())};
+    }
+
+    void prune()
+    {
+        timers_.remove_if([](const std::weak_ptr<Timer> &weak) { return weak.expired(); });
+    }
+
+    double *now_;
+    double origin_;
+    quint64 order_ = 0;
+    std::list<Sleeper> sleepers_;
+    std::list<std::weak_ptr<Timer>> timers_;
+};
