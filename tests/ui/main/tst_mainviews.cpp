@@ -251,6 +251,13 @@ private slots:
         PillButton *live = w.view()->leftColumn()->liveTab();
         QCOMPARE(live->size(), QSize(148, 36));
         QVERIFY(live->style().primary);
+
+        // A failure turns the dot red, though the shop was reached before.
+        w.rig.net().setAnswer(QStringLiteral("inbox"), FakeTransport::error(500));
+        w.root->refreshAction()->trigger();
+        w.settle();
+        QVERIFY(w.rig.vm->online());
+        QCOMPARE(bar->dotColor(), Theme::accent2());
     }
 
     // History loads its first page unforced; Live fetches nothing.
