@@ -227,6 +227,9 @@ private slots:
     void ctrlRRefreshesOnce()
     {
         Window w;
+        // Menus show it without the shortcut written in the tip.
+        QVERIFY(!w.root->refreshAction()->text().isEmpty());
+        QVERIFY(!w.root->refreshAction()->text().contains(u'('));
         QSignalSpy triggered(w.root->refreshAction(), &QAction::triggered);
         const int inboxBefore = w.rig.net().count(QStringLiteral("inbox"));
         w.root->activateWindow();
