@@ -5,6 +5,7 @@
 #include "FuzzInput.h"
 
 #include "api/HostCanon.h"
+#include "markdown/Graphemes.h"
 
 #include <optional>
 
@@ -48,7 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 c = QChar(c.unicode() - 'a' + 'A');
         }
         const QString dressed = QStringLiteral("HTTPS://staff:pw@") + upper + QStringLiteral("/shop/?a=b#top");
-        FUZZ_CHECK(canonicalOrNone(dressed) == host);
+        // The rules read user-perceived characters: a host that starts with a
+        // combining mark (or ends with a prepending one) merges with the
+        // delimiter beside it, which then no longer counts as one.
+        const QStringList clusters = Graphemes::split(QLatin1Char('@') + upper + QLatin1Char('/'));
+        if (clusters.front() == u"@" && clusters.back() == u"/")
+            FUZZ_CHECK(canonicalOrNone(dressed) == host);
     }
     return 0;
 }

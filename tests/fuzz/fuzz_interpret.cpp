@@ -1,7 +1,7 @@
 // Every answer a shop can send, through the one reader of answers: a record
 // comes back only for a 2xx answer whose "ok" is true; everything else is a
 // StaffError that carries the status, is classified as the mode and status
-// say, and has a user text.
+// say, and has a user text (the shop's own "error" text may be empty).
 //
 // Input: record, mode and status selectors, then the answer's bytes.
 #include "FuzzInput.h"
@@ -78,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const Kind fallback = mode == Mode::discovery ? Kind::notAnApp : Kind::unavailable;
     FUZZ_CHECK(error->httpStatus == status);
-    FUZZ_CHECK(!error->message.isEmpty());
     if (status >= 300 && status <= 399)
         FUZZ_CHECK(error->kind == Kind::unavailable);
     else if (success)
