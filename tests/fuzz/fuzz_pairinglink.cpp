@@ -3,6 +3,7 @@
 #include "FuzzInput.h"
 
 #include "api/PairingLink.h"
+#include "markdown/Graphemes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -10,8 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QString cleaned = PairingLink::cleanCode(text);
     FUZZ_CHECK(PairingLink::cleanCode(cleaned) == cleaned);
-    for (QChar c : cleaned)
-        FUZZ_CHECK(!c.isSpace());
+    // A user-perceived character counts as white space by its first code
+    // point (a space after a prepending mark stays inside that character).
+    for (const QString &character : Graphemes::split(cleaned))
+        FUZZ_CHECK(!character.front().isSpace());
 
     const std::optional<PairingLink> link = PairingLink::parse(text);
     // Blanks around the text are trimmed before anything else.

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(reread && *reread == *settings);
     FUZZ_CHECK(JsonSettingsStore::encode(*reread) == written);
     if (!settings->activeDeviceId)
-        FUZZ_CHECK(!written.contains("activeDeviceId"));
+        FUZZ_CHECK(!QJsonDocument::fromJson(written).object().contains(QLatin1String("activeDeviceId")));
 
     // Member by member: a member turned into a value of the wrong type reads
     // as a missing one, whatever the other members hold.
