@@ -8,7 +8,7 @@
 # target: a name such as "markdowninline" (fuzz_ prefix optional); all by
 # default. seconds: time per target (default 60). max-inputs: stop a target
 # after that many inputs (default: no limit). CI runs
-#   scripts/fuzz.sh all 120 20000
+#   scripts/fuzz.sh all 120 50000
 # A crash, a leak, undefined behaviour, a broken check or an input slower
 # than 1 s ends that target with a failure; the input is kept under
 # out/fuzz/artifacts/, and the script exits non-zero when any target failed.

@@ -48,7 +48,7 @@ case $mode in
     bash scripts/build.sh
     suite build
     echo "ci: suite done after $(( $(date +%s) - start )) s"
-    bash scripts/fuzz.sh all 120 20000
+    bash scripts/fuzz.sh all 120 50000
     echo "ci: fuzz pass done after $(( $(date +%s) - start )) s"
     sanitized_suite
     echo "ci: sanitizer suite done after $(( $(date +%s) - start )) s"

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 # Writes the seed corpora under corpus/<target>/ (run once; the files are kept
 # in the repository). Shapes follow the shop's answers and the local files.
+# Inputs kept from fuzz runs (edge cases a run once stopped at) sit beside
+# them under names of their own; this script leaves those alone.
 import base64, json, os, struct
 
 here = os.path.dirname(os.path.abspath(__file__))
