@@ -1,5 +1,7 @@
 #include "api/SecretServiceKeyStore.h"
 
+#include "api/ApiLog.h"
+
 #include "api/SoftwareRequestSigner.h"
 #include "api/StaffError.h"
 
@@ -103,7 +105,12 @@ QCoro::Task<void> SecretServiceKeyStore::deleteKey(QString keyId)
 {
     auto *job = new QKeychain::DeletePasswordJob(service_);
     prepare(*job, keyId);
-    co_await run(job); // whatever the outcome: deleting is silent
+    // Whatever the outcome, deleting is silent to the caller; a failure
+    // leaves a trace here (a key that is already gone is none).
+    if (!co_await run(job))
+        qCWarning(lcApi) << "device key deletion did not finish";
+    else if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        qCWarning(lcApi) << "device key not deleted:" << job->errorString();
 }
 
 QCoro::Task<void> SecretServiceKeyStore::store(QByteArray bytes, QString account)

@@ -5,6 +5,7 @@
 #include "api/StaffError.h"
 #include "model/Appearance.h"
 #include "model/Loc.h"
+#include "model/ModelLog.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -193,10 +194,12 @@ QCoro::Task<bool> AppModel::disconnect(PairedShop shop)
     } catch (...) {
         // Not reported: the shop is removed here all the same; the result
         // only tells whether the shop forgot the device.
+        logCaught(lcModel, "disconnect: revoke");
     }
     try {
         co_await keys->deleteKey(shop.keyId);
     } catch (...) {
+        logCaught(lcModel, "disconnect: device key deletion");
     }
     repo->remove(shop.deviceId);
     if (self)
@@ -284,6 +287,7 @@ QCoro::Task<> AppModel::pollDetached(QPointer<AppModel> model)
             co_await model->pollBackground();
     } catch (...) {
         // Nobody awaits this task: whatever went wrong ends here.
+        logCaught(lcModel, "background poll");
     }
 }
 
@@ -309,6 +313,7 @@ QCoro::Task<> AppModel::pollBackground()
             co_await session->refreshInbox(false);
         } catch (...) {
             // The session has applied its back-off; the next one is asked all the same.
+            logCaught(lcModel, "background poll of one shop");
         }
         if (!self)
             co_return;

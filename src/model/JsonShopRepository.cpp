@@ -1,6 +1,7 @@
 #include "model/JsonShopRepository.h"
 
 #include "model/JsonFiles.h"
+#include "model/ModelLog.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -150,7 +151,8 @@ void JsonShopRepository::remove(const QString &deviceId)
         if (entry.deviceId != deviceId)
             shops.push_back(entry);
     }
-    write(stored, shops);
+    if (const std::optional<QString> failure = write(stored, shops))
+        qCWarning(lcModel) << "shop not removed from the shops file:" << *failure;
 }
 
 std::optional<QList<PairedShop>> JsonShopRepository::decode(const QByteArray &bytes)
@@ -203,6 +205,10 @@ JsonShopRepository::Stored JsonShopRepository::read() const
     stored.bytes = readAll(url_);
     if (stored.bytes)
         stored.shops = decode(*stored.bytes);
+    if (!stored.bytes)
+        qCWarning(lcModel) << "shops file cannot be read; no shops for now";
+    else if (!stored.shops)
+        qCWarning(lcModel) << "shops file is not a valid shop list; no shops for now";
     return stored;
 }
 
