@@ -8,12 +8,12 @@
 
 #include <openssl/crypto.h>
 
-#include <QPointer>
 
 namespace {
 
 const QString keychainPrefix = QStringLiteral("pęk kluczy: ");
 const QString keyPrefix = QStringLiteral("klucz urządzenia: ");
+const QString noAnswer = QStringLiteral("pęk kluczy: brak odpowiedzi");
 
 StaffError keyStoreError(const QString &message)
 {
@@ -47,23 +47,26 @@ void prepare(QKeychain::Job &job, const QString &account)
     job.setKey(account);
 }
 
-// Starts the job and resumes when it has finished. The job deletes itself
-// later (autoDelete), so the caller reads its results before the next
-// suspension; a job gone already counts as a failed one.
-QCoro::Task<bool> run(QKeychain::Job *job)
+// Starts the job and resumes when it has finished (true), or once `limit`
+// has passed without an answer (false): an unlock prompt left open or a
+// provider that never answers must not hold its caller for ever. A job that
+// finishes later deletes itself (autoDelete). Results are read before the
+// next suspension, as the job is deleted later.
+QCoro::Task<bool> run(QKeychain::Job *job, std::chrono::milliseconds limit)
 {
-    QPointer<QKeychain::Job> guard(job);
-    auto finished = qCoro(job, &QKeychain::Job::finished); // connected before start
+    auto finished = qCoro(job, &QKeychain::Job::finished, limit); // connected before start
     job->start();
-    co_await std::move(finished);
-    co_return !guard.isNull();
+    const auto answered = co_await std::move(finished);
+    co_return answered.has_value();
 }
 
 } // namespace
 
-SecretServiceKeyStore::SecretServiceKeyStore(QString service, std::function<QUuid()> newUuid)
+SecretServiceKeyStore::SecretServiceKeyStore(QString service, std::function<QUuid()> newUuid,
+                                             std::chrono::milliseconds answerLimit)
     : service_(std::move(service))
     , newUuid_(std::move(newUuid))
+    , answerLimit_(answerLimit)
 {
 }
 
@@ -103,7 +106,7 @@ QCoro::Task<void> SecretServiceKeyStore::deleteKey(QString keyId)
 {
     auto *job = new QKeychain::DeletePasswordJob(service_);
     prepare(*job, keyId);
-    co_await run(job); // whatever the outcome: deleting is silent
+    co_await run(job, answerLimit_); // whatever the outcome, also none: deleting is silent
 }
 
 QCoro::Task<void> SecretServiceKeyStore::store(QByteArray bytes, QString account)
@@ -117,8 +120,8 @@ QCoro::Task<void> SecretServiceKeyStore::store(QByteArray bytes, QString account
     auto *job = new QKeychain::WritePasswordJob(service_);
     prepare(*job, account);
     job->setBinaryData(bytes);
-    if (!co_await run(job))
-        throw keychainError(QKeychain::OtherError);
+    if (!co_await run(job, answerLimit_))
+        throw keyStoreError(noAnswer);
     if (job->error() != QKeychain::NoError)
         throw keychainError(job->error());
 }
@@ -127,8 +130,8 @@ QCoro::Task<std::optional<QByteArray>> SecretServiceKeyStore::read(QString accou
 {
     auto *job = new QKeychain::ReadPasswordJob(service_);
     prepare(*job, account);
-    if (!co_await run(job))
-        throw keychainError(QKeychain::OtherError);
+    if (!co_await run(job, answerLimit_))
+        throw keyStoreError(noAnswer);
     switch (job->error()) {
     case QKeychain::NoError:
         co_return job->binaryData();

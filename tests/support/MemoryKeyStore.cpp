@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <qcoro/qcorosignal.h>
+
 #include <algorithm>
 
 QCoro::Task<CreatedKey> MemoryKeyStore::createKey()
@@ -24,6 +26,8 @@ QCoro::Task<CreatedKey> MemoryKeyStore::createKey()
 QCoro::Task<std::shared_ptr<const RequestSigning>> MemoryKeyStore::loadSigner(QString keyId)
 {
     ++loadCalls_;
+    if (silent_)
+        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::never);
     if (auto message = std::exchange(loadFailure_, std::nullopt))
         throw StaffError(StaffErrorKind::localValidation, 0, *message);
     const auto it = items_.constFind(keyId);
@@ -38,9 +42,10 @@ QCoro::Task<std::shared_ptr<const RequestSigning>> MemoryKeyStore::loadSigner(QS
 
 QCoro::Task<void> MemoryKeyStore::deleteKey(QString keyId)
 {
+    if (silent_)
+        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::never);
     deleted_.append(keyId);
     items_.remove(keyId);
-    co_return;
 }
 
 void MemoryKeyStore::failNextCreate(const QString &cause)

@@ -4,10 +4,19 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+// What a silent store waits on: a signal that is never sent.
+class MemoryKeyStoreSilence : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void never();
+};
 
 // A DeviceKeyStore for tests, holding its items in memory with the rules of
 // the real store: one item per key id, added without replacing, "kc-" ids
@@ -28,6 +37,10 @@ public:
     // message, whatever is stored. Once only.
     void failNextLoad(const QString &message = QStringLiteral("pęk kluczy: -1"));
 
+    // While silent, loadSigner() and deleteKey() never answer, as a keyring
+    // behind an unlock prompt that nobody answers (the calls are counted).
+    void setSilent(bool silent) { silent_ = silent; }
+
     // Stores raw bytes under an id, without replacing; false when the id is taken.
     bool put(const QString &keyId, const QByteArray &bytes);
     bool contains(const QString &keyId) const { return items_.contains(keyId); }
@@ -44,4 +57,6 @@ private:
     std::optional<QString> loadFailure_;
     int createCalls_ = 0;
     int loadCalls_ = 0;
+    bool silent_ = false;
+    std::unique_ptr<MemoryKeyStoreSilence> silence_ = std::make_unique<MemoryKeyStoreSilence>();
 };
