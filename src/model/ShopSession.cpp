@@ -56,8 +56,9 @@ void ShopSession::handle(const StaffError &error)
 // nothing). A failed factory call keeps nothing, so the next call tries again.
 QCoro::Task<std::shared_ptr<const StaffApi>> ShopSession::client()
 {
+    // A copy: QCoro moves from an lvalue given to co_return.
     if (client_)
-        co_return client_;
+        co_return std::shared_ptr<const StaffApi>(client_);
     QPointer<ShopSession> self(this);
     // A copy, so a factory closure outlives this session while it runs.
     ApiFactory factory = apiFactory_;
@@ -74,7 +75,7 @@ QCoro::Task<std::shared_ptr<const StaffApi>> ShopSession::client()
         rethrowHandled(failure);
     if (!client_)
         client_ = std::move(made);
-    co_return client_;
+    co_return std::shared_ptr<const StaffApi>(client_);
 }
 
 void ShopSession::rethrowHandled(std::exception_ptr failure)
