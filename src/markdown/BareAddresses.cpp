@@ -53,25 +53,25 @@ int webAddressEnd(QStringView t, int p, int end)
     int q = domain;
     while (q < end && !isInlineSpace(t[q].unicode()) && t[q] != u'<')
         ++q;
-    for (;;) {
+    // Parentheses are counted once; dropping a trailing character updates
+    // the count, so a long tail of ")" costs one step each.
+    int open = 0;
+    int close = 0;
+    for (int k = p; k < q; ++k) {
+        open += t[k] == u'(';
+        close += t[k] == u')';
+    }
+    while (q > domain) {
         const char16_t last = t[q - 1].unicode();
-        if (q > domain
-            && (last == u'?' || last == u'!' || last == u'.' || last == u',' || last == u':' || last == u'*'
-                || last == u'_' || last == u'~' || last == u'"' || last == u'\'')) {
+        if (last == u'?' || last == u'!' || last == u'.' || last == u',' || last == u':' || last == u'*'
+            || last == u'_' || last == u'~' || last == u'"' || last == u'\'') {
             --q;
             continue;
         }
-        if (q > domain && last == u')') {
-            int open = 0;
-            int close = 0;
-            for (int k = p; k < q; ++k) {
-                open += t[k] == u'(';
-                close += t[k] == u')';
-            }
-            if (close > open) {
-                --q;
-                continue;
-            }
+        if (last == u')' && close > open) {
+            --q;
+            --close;
+            continue;
         }
         break;
     }

@@ -1,0 +1,133 @@
+#include "ui/kit/markdown/MarkdownLayoutLines.h"
+
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Pieces a stretch is measured in; a lower bound of the width after a
+// position is the width of the stretch after the piece that holds it.
+constexpr int pieceLength = 256;
+
+// How much wider than the line the rest of a stretch must be measured before
+// its line is laid out breaking anywhere. The measure uses the block's font,
+// while code spans and bold runs inside the stretch use others (a monospaced
+// "W" is narrower than a proportional one by less than half), so a margin of
+// three keeps the rest certainly wider than the line.
+constexpr double certainlyWider = 3.0;
+
+// Where Qt's line breaker can end a line besides its break opportunities.
+bool isBreakableSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
+// The longest stretch without white space; a cheap upper bound of the
+// longest stretch without any break, since Qt always breaks at white space.
+qsizetype longestWithoutSpace(const QString &text)
+{
+    qsizetype longest = 0;
+    qsizetype current = 0;
+    for (const QChar c : text) {
+        if (isBreakableSpace(c)) {
+            current = 0;
+        } else if (++current > longest) {
+            longest = current;
+        }
+    }
+    return longest;
+}
+
+} // namespace
+
+UnbreakableRuns::UnbreakableRuns(const QString &text, const QFont &font)
+{
+    if (longestWithoutSpace(text) < minLength)
+        return;
+    const QFontMetricsF metrics(font);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const int n = int(text.size());
+    int from = 0;
+    const auto close = [&](int to) {
+        if (to - from >= minLength) {
+            Run run;
+            run.from = from;
+            run.to = to;
+            double width = 0;
+            for (int at = from; at < to;) {
+                int end = std::min(to, at + pieceLength);
+                if (end < to && text.at(end - 1).isHighSurrogate())
+                    ++end;
+                width += metrics.horizontalAdvance(text.sliced(at, end - at));
+                run.chunkEnd.push_back(end);
+                run.widthTo.push_back(width);
+                at = end;
+            }
+            runs_.push_back(std::move(run));
+        }
+    };
+    // A line may end before white space and at a break opportunity.
+    int next = breaks.toNextBoundary();
+    for (int i = 0; i < n; ++i) {
+        while (next >= 0 && next < i)
+            next = breaks.toNextBoundary();
+        if (i == next && i > from) {
+            close(i);
+            from = i;
+        }
+        if (isBreakableSpace(text.at(i))) {
+            close(i);
+            from = i + 1;
+        }
+    }
+    close(n);
+}
+
+double UnbreakableRuns::widthAfter(int position) const
+{
+    const auto run = std::upper_bound(runs_.begin(), runs_.end(), position,
+                                      [](int p, const Run &r) { return p < r.to; });
+    if (run == runs_.end() || position < run->from)
+        return 0;
+    // The piece holding `position` counts as already passed.
+    const auto piece = std::upper_bound(run->chunkEnd.begin(), run->chunkEnd.end(), position);
+    const auto k = piece - run->chunkEnd.begin();
+    return run->widthTo.back() - run->widthTo[size_t(k)];
+}
+
+double UnbreakableRuns::widest() const
+{
+    double widest = 0;
+    for (const Run &run : runs_)
+        widest = std::max(widest, run.widthTo.back());
+    return widest;
+}
+
+QTextLine createWrappedLine(QTextLayout &layout, const UnbreakableRuns &runs, int position, double width)
+{
+    const QTextOption::WrapMode mode = !runs.isEmpty() && runs.widthAfter(position) > certainlyWider * width
+        ? QTextOption::WrapAnywhere
+        : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (layout.textOption().wrapMode() != mode) {
+        // Qt reads the wrap mode afresh for every line it breaks.
+        QTextOption option = layout.textOption();
+        option.setWrapMode(mode);
+        layout.setTextOption(option);
+    }
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(width);
+    return line;
+}
+
+void finishWrappedLines(QTextLayout &layout)
+{
+    if (layout.textOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere)
+        return;
+    QTextOption option = layout.textOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+}
