@@ -37,7 +37,7 @@ struct DeleteLater {
 constexpr const char *tooLargeDescription = "odpowiedź jest za duża";
 
 // How much of an answer Qt buffers before it is read.
-constexpr qint64 readChunkBytes = 256 * 1024;
+constexpr qint64 readChunkBytes = 64 * 1024;
 
 int limited(int requested, int limit)
 {

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -509,8 +510,12 @@ void TestShop::streamFiller(QTcpSocket *socket, qint64 bytes, bool closeAfter)
     static const QByteArray chunk(64 * 1024, 'x');
     auto left = std::make_shared<qint64>(bytes);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    const auto topUp = [socket, left, connection, closeAfter] {
-        while (*left > 0 && socket->bytesToWrite() < 4 * chunk.size()) {
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    // Both the text not yet encrypted and the encrypted bytes not yet taken
+    // by the system count, so the shop holds a few chunks at most.
+    const auto pending = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    const auto topUp = [socket, left, connection, closeAfter, pending] {
+        while (*left > 0 && pending() < 4 * chunk.size()) {
             const qint64 part = std::min<qint64>(*left, chunk.size());
             socket->write(chunk.constData(), part);
             *left -= part;
@@ -522,6 +527,7 @@ void TestShop::streamFiller(QTcpSocket *socket, qint64 bytes, bool closeAfter)
                 socket->disconnectFromHost();
         }
     };
-    *connection = connect(socket, &QIODevice::bytesWritten, socket, topUp);
+    *connection = tls ? connect(tls, &QSslSocket::encryptedBytesWritten, socket, topUp)
+                      : connect(socket, &QIODevice::bytesWritten, socket, topUp);
     topUp();
 }

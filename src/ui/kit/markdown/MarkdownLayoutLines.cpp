@@ -1,6 +1,7 @@
 #include "ui/kit/markdown/MarkdownLayoutLines.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -51,23 +52,54 @@ UnbreakableRuns::UnbreakableRuns(const QString &text, const QFont &font)
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     const int n = int(text.size());
     int from = 0;
-    const auto close = [&](int to) {
-        if (to - from >= minLength) {
-            Run run;
-            run.from = from;
-            run.to = to;
-            double width = 0;
-            for (int at = from; at < to;) {
-                int end = std::min(to, at + pieceLength);
-                if (end < to && text.at(end - 1).isHighSurrogate())
-                    ++end;
-                width += metrics.horizontalAdvance(text.sliced(at, end - at));
-                run.chunkEnd.push_back(end);
-                run.widthTo.push_back(width);
-                at = end;
-            }
-            runs_.push_back(std::move(run));
+    // Widths from the advances of single characters, each asked of the font
+    // once: no shaping, and a lower bound of the shaped width but for
+    // kerning, which the margin of createWrappedLine covers. Marks and
+    // format characters count as nothing.
+    QHash<char32_t, double> advances;
+    const auto advanceOf = [&](char32_t c) {
+        const auto known = advances.constFind(c);
+        if (known != advances.constEnd())
+            return *known;
+        double advance = 0;
+        switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+        case QChar::Other_Control:
+        case QChar::Other_Surrogate:
+            break;
+        default:
+            advance = std::max(0.0, c > 0xFFFF ? metrics.horizontalAdvance(QString::fromUcs4(&c, 1))
+                                               : metrics.horizontalAdvance(QChar(char16_t(c))));
+            break;
         }
+        advances.insert(c, advance);
+        return advance;
+    };
+    const auto close = [&](int to) {
+        if (to - from < minLength)
+            return;
+        Run run;
+        run.from = from;
+        run.to = to;
+        double width = 0;
+        for (int at = from; at < to;) {
+            const int end = std::min(to, at + pieceLength);
+            while (at < end) {
+                char32_t c = text.at(at).unicode();
+                if (QChar::isHighSurrogate(c) && at + 1 < to && text.at(at + 1).isLowSurrogate()) {
+                    c = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+                    ++at;
+                }
+                width += advanceOf(c);
+                ++at;
+            }
+            run.chunkEnd.push_back(at);
+            run.widthTo.push_back(width);
+        }
+        runs_.push_back(std::move(run));
     };
     // A line may end before white space and at a break opportunity.
     int next = breaks.toNextBoundary();
