@@ -9,6 +9,8 @@
 #include "api/InboxWire.h"
 #include "api/NetworkTransport.h"
 #include "api/SecretServiceKeyStore.h"
+#include "api/SoftwareRequestSigner.h"
+#include "api/StaffApi.h"
 #include "markdown/MarkdownInline.h"
 #include "markdown/MarkdownParser.h"
 #include "model/AppModel.h"
@@ -376,5 +378,46 @@ void BM_PollFloorBareQtGetDecode(benchmark::State &state)
     state.counters["connections"] = shop.connectionCount();
 }
 BENCHMARK(BM_PollFloorBareQtGetDecode)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The floor of a signed poll in the same run: the same bare GET, but of the
+// signed "inbox" itself, signed here (canonical text, ECDSA, four headers),
+// so the shop checks the signature as it does for the model's poll.
+void BM_PollFloorSignedQtGetDecode(benchmark::State &state)
+{
+    TestShop shop;
+    shop.answerAlways(u"inbox"_s, inboxAnswer(0));
+    const auto signer = SoftwareRequestSigner::generate();
+    const QByteArray deviceId = shop.addDevice(signer->publicKeyPem()).toUtf8();
+    QNetworkAccessManager manager;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({TestShop::certificate()});
+    const QUrl url = ShopEndpoint::create(shop.root(), ShopProduct::corvalaAi, false).build(u"inbox"_s);
+    const QByteArray pathAndQuery = url.path(QUrl::FullyEncoded).toUtf8() + '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    qint64 stamp = QDateTime::currentSecsSinceEpoch();
+    const auto signedRequest = [&] {
+        QNetworkRequest request(url);
+        request.setSslConfiguration(tls);
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        const QByteArray timestamp = QByteArray::number(stamp);
+        const QByteArray nonce = secureNonceSource()().toHex();
+        const QByteArray text = StaffApi::canonicalBytes(deviceId, timestamp, nonce, "GET", pathAndQuery, {});
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("X-Kvel-Device", deviceId);
+        request.setRawHeader("X-Kvel-Timestamp", timestamp);
+        request.setRawHeader("X-Kvel-Nonce", nonce);
+        request.setRawHeader("X-Kvel-Signature", signer->sign(text).toBase64());
+        return request;
+    };
+    if (runTask(bareGetAndDecode(manager, signedRequest())) < 0) {
+        state.SkipWithError("the signed GET did not decode");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runTask(bareGetAndDecode(manager, signedRequest())));
+        shop.clearReceived();
+    }
+    state.counters["connections"] = shop.connectionCount();
+}
+BENCHMARK(BM_PollFloorSignedQtGetDecode)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -312,28 +312,29 @@ QCoro::Task<> AppModel::pollBackground()
         co_return;
     polling_ = true;
     QPointer<AppModel> self(this);
-    const PollingFlag clearOnExit{self, polling_};
+    {
+        // Cleared however the refreshes end, before the waiting count below.
+        const PollingFlag clearOnExit{self, polling_};
 
-    const bool mainVisible = isMainVisible_();
-    const ShopSession *shownByMain = mainVisible ? activeSession() : nullptr;
-    QList<QPointer<ShopSession>> snapshot;
-    snapshot.reserve(sessions_.size());
-    for (ShopSession *session : std::as_const(sessions_))
-        snapshot.append(session);
+        const bool mainVisible = isMainVisible_();
+        const ShopSession *shownByMain = mainVisible ? activeSession() : nullptr;
+        QList<QPointer<ShopSession>> snapshot;
+        snapshot.reserve(sessions_.size());
+        for (ShopSession *session : std::as_const(sessions_))
+            snapshot.append(session);
 
-    for (const QPointer<ShopSession> &session : std::as_const(snapshot)) {
-        // A session dropped by a reload while an earlier one was refreshed.
-        if (!session || session.data() == shownByMain)
-            continue;
-        try {
-            co_await session->refreshInbox(false);
-        } catch (...) {
-            // The session has applied its back-off; the next one is asked all the same.
+        for (const QPointer<ShopSession> &session : std::as_const(snapshot)) {
+            // A session dropped by a reload while an earlier one was refreshed.
+            if (!session || session.data() == shownByMain)
+                continue;
+            try {
+                co_await session->refreshInbox(false);
+            } catch (...) {
+                // The session has applied its back-off; the next one is asked all the same.
+            }
+            if (!self)
+                co_return;
         }
-        if (!self)
-            co_return;
     }
-
-    polling_ = false;
     updateBadge();
 }
