@@ -174,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(rig.transport->count(QStringLiteral("inbox")), 0);
         QCOMPARE(model->waitingCount(), 0);
 
-        rig.keys->setSilent(false);
+        rig.keys->setSilent(false); // the late answer of the first load goes nowhere
+        QTest::qWait(10);
         run(model->pollBackground());
         QVERIFY(!model->isPolling());
         QCOMPARE(rig.keys->loadCalls(), 2);
@@ -200,6 +201,8 @@ private Q_SLOTS:
         QVERIFY(!run(model->disconnect(a)));
         QVERIFY(model->shops().isEmpty());
         QVERIFY(model->sessions().isEmpty());
+        rig.keys->setSilent(false); // the late answers go nowhere
+        QTest::qWait(10);
     }
 
     // A poll whose model is deleted while it waits leaves nothing behind.

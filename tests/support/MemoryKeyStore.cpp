@@ -27,7 +27,7 @@ QCoro::Task<std::shared_ptr<const RequestSigning>> MemoryKeyStore::loadSigner(QS
 {
     ++loadCalls_;
     if (silent_)
-        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::never);
+        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::ended);
     if (auto message = std::exchange(loadFailure_, std::nullopt))
         throw StaffError(StaffErrorKind::localValidation, 0, *message);
     const auto it = items_.constFind(keyId);
@@ -43,9 +43,17 @@ QCoro::Task<std::shared_ptr<const RequestSigning>> MemoryKeyStore::loadSigner(QS
 QCoro::Task<void> MemoryKeyStore::deleteKey(QString keyId)
 {
     if (silent_)
-        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::never);
+        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::ended);
     deleted_.append(keyId);
     items_.remove(keyId);
+}
+
+void MemoryKeyStore::setSilent(bool silent)
+{
+    const bool ending = silent_ && !silent;
+    silent_ = silent;
+    if (ending)
+        Q_EMIT silence_->ended();
 }
 
 void MemoryKeyStore::failNextCreate(const QString &cause)

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-// What a silent store waits on: a signal that is never sent.
+// What the calls of a silent store wait on.
 class MemoryKeyStoreSilence : public QObject {
     Q_OBJECT
 Q_SIGNALS:
-    void never();
+    void ended();
 };
 
 // A DeviceKeyStore for tests, holding its items in memory with the rules of
@@ -37,9 +37,11 @@ public:
     // message, whatever is stored. Once only.
     void failNextLoad(const QString &message = QStringLiteral("pęk kluczy: -1"));
 
-    // While silent, loadSigner() and deleteKey() never answer, as a keyring
+    // While silent, loadSigner() and deleteKey() do not answer, as a keyring
     // behind an unlock prompt that nobody answers (the calls are counted).
-    void setSilent(bool silent) { silent_ = silent; }
+    // Ending the silence lets the waiting calls go on as usual, long after
+    // their callers stopped waiting.
+    void setSilent(bool silent);
 
     // Stores raw bytes under an id, without replacing; false when the id is taken.
     bool put(const QString &keyId, const QByteArray &bytes);
