@@ -516,9 +516,9 @@ void TestShop::streamFiller(QTcpSocket *socket, qint64 bytes, bool closeAfter)
     const auto pending = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
     const auto topUp = [socket, left, connection, closeAfter, pending] {
         while (*left > 0 && pending() < 4 * chunk.size()) {
-            const qint64 part = std::min<qint64>(*left, chunk.size());
-            socket->write(chunk.constData(), part);
-            *left -= part;
+            const qint64 size = std::min<qint64>(*left, chunk.size());
+            socket->write(chunk.constData(), size);
+            *left -= size;
         }
         if (*left == 0) {
             QObject::disconnect(*connection);

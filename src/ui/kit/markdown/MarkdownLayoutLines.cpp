@@ -9,9 +9,9 @@
 
 namespace {
 
-// Pieces a stretch is measured in; a lower bound of the width after a
-// position is the width of the stretch after the piece that holds it.
-constexpr int pieceLength = 256;
+// Chunks a stretch is measured in; a lower bound of the width after a
+// position is the width of the stretch after the chunk that holds it.
+constexpr int chunkLength = 256;
 
 // How much wider than the line the rest of a stretch must be measured before
 // its line is laid out breaking anywhere. The measure uses the block's font,
@@ -86,7 +86,7 @@ UnbreakableRuns::UnbreakableRuns(const QString &text, const QFont &font)
         run.to = to;
         double width = 0;
         for (int at = from; at < to;) {
-            const int end = std::min(to, at + pieceLength);
+            const int end = std::min(to, at + chunkLength);
             while (at < end) {
                 char32_t c = text.at(at).unicode();
                 if (QChar::isHighSurrogate(c) && at + 1 < to && text.at(at + 1).isLowSurrogate()) {
@@ -124,9 +124,9 @@ double UnbreakableRuns::widthAfter(int position) const
                                       [](int p, const Run &r) { return p < r.to; });
     if (run == runs_.end() || position < run->from)
         return 0;
-    // The piece holding `position` counts as already passed.
-    const auto piece = std::upper_bound(run->chunkEnd.begin(), run->chunkEnd.end(), position);
-    const auto k = piece - run->chunkEnd.begin();
+    // The chunk holding `position` counts as already passed.
+    const auto chunk = std::upper_bound(run->chunkEnd.begin(), run->chunkEnd.end(), position);
+    const auto k = chunk - run->chunkEnd.begin();
     return run->widthTo.back() - run->widthTo[size_t(k)];
 }
 

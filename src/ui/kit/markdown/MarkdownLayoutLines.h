@@ -41,7 +41,7 @@ private:
     struct Run {
         int from = 0;
         int to = 0;
-        std::vector<int> chunkEnd;     // end of each measured piece, ascending
+        std::vector<int> chunkEnd;     // end of each measured chunk, ascending
         std::vector<double> widthTo;   // width of [from, chunkEnd[k])
     };
     std::vector<Run> runs_; // in text order
