@@ -167,7 +167,7 @@ const bool markdownRegistered = [] {
         benchmark::RegisterBenchmark(("BM_MarkdownContentLayout480/" + name).c_str(), contentAndLayout, shape)
             ->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_QtFloorLayout480/" + name).c_str(), qtFloorLayout, shape)
-            ->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+            ->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
     }
     return true;
 }();
