@@ -58,11 +58,20 @@ struct Bracket {
     int delimBottom;
 };
 
+// A link target: a stretch of the source that needs no decoding, or the
+// decoded text. Only a target that passes the filter becomes a string of
+// the result.
+struct Target {
+    int from = 0;
+    int length = -1; // -1: `decoded` holds the target
+    QString decoded;
+};
+
 struct Scratch {
     std::vector<Item> items;
     std::vector<Event> events;
     std::vector<Bracket> brackets;
-    std::vector<QString> targets;
+    std::vector<Target> targets;
     std::vector<std::pair<int, int>> tickRuns; // (length, start) of every backtick run
 };
 
@@ -510,7 +519,11 @@ private:
         open.matched = true;
         if (!opener.image) {
             open.target = int(targets_.size());
-            targets_.push_back(decodeTarget(s_.sliced(tail->targetFrom, tail->targetTo - tail->targetFrom)));
+            const QStringView source = s_.sliced(tail->targetFrom, tail->targetTo - tail->targetFrom);
+            if (source.contains(u'\\') || source.contains(u'&'))
+                targets_.push_back({0, -1, decodeTarget(source)});
+            else
+                targets_.push_back({tail->targetFrom, int(source.size()), {}});
             // No links inside links: every "[" still open below can no longer
             // open one. A mark rather than a walk over the stack.
             inactiveBelow_ = brackets_.size();
@@ -544,7 +557,7 @@ private:
         open.ch = u'<';
         open.matched = true;
         open.target = int(targets_.size());
-        targets_.push_back(std::move(target));
+        targets_.push_back({0, -1, std::move(target)});
         items_.push_back(open);
         Item text;
         text.from = contentFrom;
@@ -709,11 +722,13 @@ private:
                 } else if (item.target < 0) {
                     open_.push_back({false, -1});
                 } else {
-                    const QString &target = targets_[item.target];
+                    const Target &target = targets_[item.target];
+                    const QStringView text =
+                        target.length < 0 ? QStringView(target.decoded) : s_.sliced(target.from, target.length);
                     int link = -1;
-                    if (LinkFilter::isLive(target)) {
+                    if (LinkFilter::isLive(text)) {
                         link = int(out.links.size());
-                        out.links.append(target);
+                        out.links.append(target.length < 0 ? target.decoded : text.toString());
                     }
                     open_.push_back({true, link});
                 }
@@ -732,7 +747,7 @@ private:
     std::vector<Item> &items_;
     std::vector<Event> &events_;
     std::vector<Bracket> &brackets_;
-    std::vector<QString> &targets_;
+    std::vector<Target> &targets_;
     std::vector<std::pair<int, int>> &tickRuns_;
     int textFrom_ = 0;
     int lastDelim_ = -1;
