@@ -3,9 +3,9 @@
 #include "api/ActionWire.h"
 #include "api/PairingService.h"
 #include "api/StaffError.h"
+#include "api/TimeLimit.h"
 #include "model/Appearance.h"
 #include "model/Loc.h"
-#include "api/TimeLimit.h"
 
 #include <QLocale>
 #include <QHash>
@@ -116,9 +116,10 @@ void AppModel::reloadSessions()
     Q_EMIT changed();
 
     QHash<QString, const PairedShop *> stored;
-    for (const PairedShop &shop : std::as_const(shops_))
+    for (const PairedShop &shop : std::as_const(shops_)) {
         if (!stored.contains(shop.deviceId))
             stored.insert(shop.deviceId, &shop); // the first entry of an id, as the sessions below
+    }
 
     for (auto it = sessions_.begin(); it != sessions_.end();) {
         // A session whose shop's stored record changed (paired again under the

@@ -154,8 +154,8 @@ private:
     Clock sessionClock_;
     QTimer *background_ = nullptr;
     bool polling_ = false;
-    // Shared with the sessions' client factories, which outlive no model but
-    // may run while it is being torn down.
+    // Shared with the sessions' client factories, which may still run after
+    // the model is gone.
     std::shared_ptr<std::chrono::milliseconds> keyStoreLimit_ =
         std::make_shared<std::chrono::milliseconds>(TimeLimit::outsideAnswer);
     TessaroHost *host_ = nullptr;
