@@ -38,11 +38,12 @@ QCoro::Task<StaffApi> clientFor(std::shared_ptr<HttpTransport> transport, Paired
 struct PollingFlag {
     QPointer<AppModel> model;
     bool &flag;
-    ~PollingFlag()
+    void clear()
     {
         if (model)
             flag = false;
     }
+    ~PollingFlag() { clear(); }
 };
 
 } // namespace
@@ -313,29 +314,28 @@ QCoro::Task<> AppModel::pollBackground()
         co_return;
     polling_ = true;
     QPointer<AppModel> self(this);
-    {
-        // Cleared however the refreshes end, before the waiting count below.
-        const PollingFlag clearOnExit{self, polling_};
+    PollingFlag clearOnExit{self, polling_};
 
-        const bool mainVisible = isMainVisible_();
-        const ShopSession *shownByMain = mainVisible ? activeSession() : nullptr;
-        QList<QPointer<ShopSession>> snapshot;
-        snapshot.reserve(sessions_.size());
-        for (ShopSession *session : std::as_const(sessions_))
-            snapshot.append(session);
+    const bool mainVisible = isMainVisible_();
+    const ShopSession *shownByMain = mainVisible ? activeSession() : nullptr;
+    QList<QPointer<ShopSession>> snapshot;
+    snapshot.reserve(sessions_.size());
+    for (ShopSession *session : std::as_const(sessions_))
+        snapshot.append(session);
 
-        for (const QPointer<ShopSession> &session : std::as_const(snapshot)) {
-            // A session dropped by a reload while an earlier one was refreshed.
-            if (!session || session.data() == shownByMain)
-                continue;
-            try {
-                co_await session->refreshInbox(false);
-            } catch (...) {
-                // The session has applied its back-off; the next one is asked all the same.
-            }
-            if (!self)
-                co_return;
+    for (const QPointer<ShopSession> &session : std::as_const(snapshot)) {
+        // A session dropped by a reload while an earlier one was refreshed.
+        if (!session || session.data() == shownByMain)
+            continue;
+        try {
+            co_await session->refreshInbox(false);
+        } catch (...) {
+            // The session has applied its back-off; the next one is asked all the same.
         }
+        if (!self)
+            co_return;
     }
+
+    clearOnExit.clear(); // before the waiting count, which observers may read with it
     updateBadge();
 }
