@@ -2,12 +2,12 @@
 
 #include "api/SoftwareRequestSigner.h"
 #include "api/StaffError.h"
+#include "api/TimeLimit.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
 #include <openssl/crypto.h>
-
 
 namespace {
 
@@ -47,14 +47,14 @@ void prepare(QKeychain::Job &job, const QString &account)
     job.setKey(account);
 }
 
-// Starts the job and resumes when it has finished (true), or once `limit`
-// has passed without an answer (false): an unlock prompt left open or a
-// provider that never answers must not hold its caller for ever. A job that
-// finishes later deletes itself (autoDelete). Results are read before the
-// next suspension, as the job is deleted later.
-QCoro::Task<bool> run(QKeychain::Job *job, std::chrono::milliseconds limit)
+// Starts the job and resumes when it has finished (true), or once the
+// limit has passed without an answer (false): an unlock prompt left open or
+// a provider that never answers must not hold its caller for ever. A job
+// that finishes later deletes itself (autoDelete). Results are read before
+// the next suspension, as the job is deleted later.
+QCoro::Task<bool> run(QKeychain::Job *job)
 {
-    auto finished = qCoro(job, &QKeychain::Job::finished, limit); // connected before start
+    auto finished = qCoro(job, &QKeychain::Job::finished, TimeLimit::outsideAnswer); // connected before start
     job->start();
     const auto answered = co_await std::move(finished);
     co_return answered.has_value();
@@ -62,11 +62,9 @@ QCoro::Task<bool> run(QKeychain::Job *job, std::chrono::milliseconds limit)
 
 } // namespace
 
-SecretServiceKeyStore::SecretServiceKeyStore(QString service, std::function<QUuid()> newUuid,
-                                             std::chrono::milliseconds answerLimit)
+SecretServiceKeyStore::SecretServiceKeyStore(QString service, std::function<QUuid()> newUuid)
     : service_(std::move(service))
     , newUuid_(std::move(newUuid))
-    , answerLimit_(answerLimit)
 {
 }
 
@@ -106,7 +104,7 @@ QCoro::Task<void> SecretServiceKeyStore::deleteKey(QString keyId)
 {
     auto *job = new QKeychain::DeletePasswordJob(service_);
     prepare(*job, keyId);
-    co_await run(job, answerLimit_); // whatever the outcome, also none: deleting is silent
+    co_await run(job); // whatever the outcome: deleting is silent
 }
 
 QCoro::Task<void> SecretServiceKeyStore::store(QByteArray bytes, QString account)
@@ -120,7 +118,7 @@ QCoro::Task<void> SecretServiceKeyStore::store(QByteArray bytes, QString account
     auto *job = new QKeychain::WritePasswordJob(service_);
     prepare(*job, account);
     job->setBinaryData(bytes);
-    if (!co_await run(job, answerLimit_))
+    if (!co_await run(job))
         throw keyStoreError(noAnswer);
     if (job->error() != QKeychain::NoError)
         throw keychainError(job->error());
@@ -130,7 +128,7 @@ QCoro::Task<std::optional<QByteArray>> SecretServiceKeyStore::read(QString accou
 {
     auto *job = new QKeychain::ReadPasswordJob(service_);
     prepare(*job, account);
-    if (!co_await run(job, answerLimit_))
+    if (!co_await run(job))
         throw keyStoreError(noAnswer);
     switch (job->error()) {
     case QKeychain::NoError:

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "api/DeviceKeyStore.h"
-#include "api/TimeLimit.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QUuid>
-
-#include <chrono>
 
 #include <functional>
 #include <optional>
@@ -22,15 +19,14 @@
 // Keychain failures read "pęk kluczy: <code>", the code being the QtKeychain
 // error number in signed decimal; an item that already exists under the
 // account counts as code -1. Every keyring job is awaited for at most
-// `answerLimit`; a job left unanswered fails with "pęk kluczy: brak
-// odpowiedzi" (a delete stays silent). The store has no mutable state; it
+// TimeLimit::outsideAnswer; a job left unanswered fails with "pęk kluczy:
+// brak odpowiedzi" (a delete stays silent). The store has no mutable state; it
 // must outlive the tasks it returns. Main thread only (QtKeychain jobs live
 // there).
 class SecretServiceKeyStore : public DeviceKeyStore {
 public:
     // `newUuid` makes the UUID of each new key id (tests give fixed ones).
-    explicit SecretServiceKeyStore(QString service, std::function<QUuid()> newUuid = &QUuid::createUuid,
-                                   std::chrono::milliseconds answerLimit = TimeLimit::outsideAnswer);
+    explicit SecretServiceKeyStore(QString service, std::function<QUuid()> newUuid = &QUuid::createUuid);
 
     const QString &service() const { return service_; }
 
@@ -54,5 +50,4 @@ private:
 
     QString service_;
     std::function<QUuid()> newUuid_;
-    std::chrono::milliseconds answerLimit_;
 };

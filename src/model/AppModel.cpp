@@ -8,7 +8,7 @@
 #include "model/Loc.h"
 
 #include <QLocale>
-#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -197,13 +197,13 @@ void AppModel::updateBadge()
 QCoro::Task<bool> AppModel::disconnect(PairedShop shop)
 {
     QPointer<AppModel> self(this);
+    const std::chrono::milliseconds limit = *keyStoreLimit_; // for every await on the key store below
     // Local copies: the removal below must happen even if the model is gone
     // by the time the shop answers.
     const std::shared_ptr<HttpTransport> transport = transport_;
     const std::shared_ptr<DeviceKeyStore> keys = keys_;
     const std::shared_ptr<ShopRepository> repo = repo_;
 
-    const std::chrono::milliseconds limit = *keyStoreLimit_;
     bool confirmed = false;
     try {
         const StaffApi api =
