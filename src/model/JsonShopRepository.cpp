@@ -36,7 +36,13 @@ bool takeString(const QJsonObject &object, QLatin1StringView key, QString &out)
     return true;
 }
 
-// Internet date-time, whole seconds, "Z" or a numeric offset.
+// The years a time may fall in once it is written in UTC: the written form
+// has four year digits, so anything outside would not read back.
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
+// Internet date-time, whole seconds, "Z" or a numeric offset, whose UTC time
+// lies within the writable years.
 std::optional<QDateTime> parseTime(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral(
@@ -46,7 +52,11 @@ std::optional<QDateTime> parseTime(const QString &text)
     const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
     if (!time.isValid())
         return std::nullopt;
-    return time.toUTC();
+    const QDateTime utc = time.toUTC();
+    const int year = utc.date().year();
+    if (year < kFirstYear || year > kLastYear)
+        return std::nullopt;
+    return utc;
 }
 
 std::optional<PairedShop> decodeShop(const QJsonValue &element)
@@ -217,6 +227,11 @@ std::optional<QString> JsonShopRepository::write(const Stored &before, const QLi
     const std::optional<QByteArray> bytes = encode(shops);
     if (!bytes)
         return QStringLiteral("a shop cannot be written (invalid pairing time)");
+    // A file the reader would refuse loses every shop at the next start, so
+    // such a list is never written (a pairing time beyond the years the
+    // written form holds, for one).
+    if (!decode(*bytes))
+        return QStringLiteral("the list would not read back (pairing time out of range)");
     if (before.exists && !before.shops) {
         // Replacing a file we could not decode would drop every shop in it
         // for good. Keep its bytes first; if that is not possible, leave it.
