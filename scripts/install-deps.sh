@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev-tools
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libgl-dev
   libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter
   libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
 )

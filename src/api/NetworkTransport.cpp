@@ -33,6 +33,12 @@ struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
+// Shown inside the error text of a refused answer.
+constexpr const char *tooLargeDescription = "odpowiedź jest za duża";
+
+// How much of an answer Qt buffers before it is read.
+constexpr qint64 readChunkBytes = 64 * 1024;
+
 int limited(int requested, int limit)
 {
     return requested > 0 ? std::min(requested, limit) : limit;
@@ -84,10 +90,14 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpRequest request)
         request.body ? manager_->sendCustomRequest(wire, request.method, *request.body)
                      : manager_->sendCustomRequest(wire, request.method));
     QNetworkReply *const raw = reply.get();
+    // Qt holds no more than this of the answer before it is read into the
+    // body below, so a streamed answer costs about its own size once.
+    raw->setReadBufferSize(readChunkBytes);
 
     // Our own timers rather than setTransferTimeout: an abort by a timer must
     // be told apart from an abort by the owner of the request.
     bool timedOut = false;
+    bool tooLarge = false;
     QTimer idle;
     QTimer total;
     idle.setSingleShot(true);
@@ -108,14 +118,60 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpRequest request)
         // (its owner may drop the token once the request is over).
         QObject::connect(token.get(), &CancelToken::cancelled, raw, &QNetworkReply::abort, Qt::QueuedConnection);
     }
+
+    // The body is read as it arrives into one buffer, counted against the
+    // limit; an announced length over the limit ends the request before any
+    // of the body is read.
+    QByteArray body;
+    const auto refuse = [&tooLarge, raw] {
+        if (tooLarge)
+            return;
+        tooLarge = true;
+        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &idle, [raw, &body, refuse] {
+        const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
+        bool known = false;
+        const qint64 length = announced.toLongLong(&known);
+        if (!known || length < 0)
+            return;
+        if (length > maxAnswerBytes)
+            refuse();
+        else if (body.capacity() < length)
+            body.reserve(length);
+    });
+    const auto drain = [raw, &body, &tooLarge, refuse] {
+        while (!tooLarge) {
+            const qint64 available = raw->bytesAvailable();
+            if (available <= 0)
+                return;
+            const qint64 size = body.size();
+            if (size + available > maxAnswerBytes) {
+                refuse();
+                return;
+            }
+            if (body.capacity() < size + available)
+                body.reserve(std::min<qint64>(maxAnswerBytes, std::max<qint64>(size + available, 2 * size)));
+            body.resize(size + available);
+            const qint64 got = raw->read(body.data() + size, available);
+            body.resize(size + std::max<qint64>(got, 0));
+            if (got <= 0)
+                return;
+        }
+    };
+    QObject::connect(raw, &QIODevice::readyRead, &idle, drain);
     idle.start();
     total.start();
 
     co_await raw;
 
+    if (!tooLarge)
+        drain(); // what came with the end of the answer
     idle.stop();
     total.stop();
     const QNetworkReply::NetworkError error = raw->error();
+    if (tooLarge)
+        throw TransportFailure(tooLargeDescription);
     if (timedOut && !(token && token->isCancelled()))
         throw TransportFailure("Request timed out");
     if (error == QNetworkReply::OperationCanceledError)
@@ -127,8 +183,8 @@ QCoro::Task<HttpAnswer> NetworkTransport::send(HttpRequest request)
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
-        co_return HttpAnswer{status.toInt(), raw->readAll()};
+        co_return HttpAnswer{status.toInt(), std::move(body)};
     if (error != QNetworkReply::NoError)
         throw TransportFailure(raw->errorString().toStdString());
-    co_return HttpAnswer{0, raw->readAll()};
+    co_return HttpAnswer{0, std::move(body)};
 }

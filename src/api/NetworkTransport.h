@@ -21,6 +21,11 @@ class QSslCertificate;
 // never switched off. Time limits: the request fails when no data moved for
 // min(request.timeoutMs, 20 s), or when it has run for
 // min(request.timeoutMs, 30 s) in all.
+//
+// An answer's body holds at most maxAnswerBytes: a larger announced
+// Content-Length is refused before the body is read, and a body streamed
+// past the limit is aborted as it passes it. Both fail as TransportFailure
+// "odpowiedź jest za duża".
 class NetworkTransport : public HttpTransport {
 public:
     NetworkTransport();
@@ -36,6 +41,8 @@ public:
 
     static constexpr int idleLimitMs = 20000;
     static constexpr int totalLimitMs = 30000;
+    // Far above the largest real answer (a long transcript is about 2 MB).
+    static constexpr qint64 maxAnswerBytes = 32 * 1024 * 1024;
 
 private:
     std::unique_ptr<QNetworkAccessManager> manager_;

@@ -1,19 +1,21 @@
 #include "api/SecretServiceKeyStore.h"
 
+#include "api/ApiLog.h"
+
 #include "api/SoftwareRequestSigner.h"
 #include "api/StaffError.h"
+#include "api/TimeLimit.h"
 
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
 #include <openssl/crypto.h>
 
-#include <QPointer>
-
 namespace {
 
 const QString keychainPrefix = QStringLiteral("pęk kluczy: ");
 const QString keyPrefix = QStringLiteral("klucz urządzenia: ");
+const QString noAnswer = QStringLiteral("pęk kluczy: brak odpowiedzi");
 
 StaffError keyStoreError(const QString &message)
 {
@@ -47,16 +49,17 @@ void prepare(QKeychain::Job &job, const QString &account)
     job.setKey(account);
 }
 
-// Starts the job and resumes when it has finished. The job deletes itself
-// later (autoDelete), so the caller reads its results before the next
-// suspension; a job gone already counts as a failed one.
+// Starts the job and resumes when it has finished (true), or once the
+// limit has passed without an answer (false): an unlock prompt left open or
+// a provider that never answers must not hold its caller for ever. A job
+// that finishes later deletes itself (autoDelete). Results are read before
+// the next suspension, as the job is deleted later.
 QCoro::Task<bool> run(QKeychain::Job *job)
 {
-    QPointer<QKeychain::Job> guard(job);
-    auto finished = qCoro(job, &QKeychain::Job::finished); // connected before start
+    auto finished = qCoro(job, &QKeychain::Job::finished, TimeLimit::outsideAnswer); // connected before start
     job->start();
-    co_await std::move(finished);
-    co_return !guard.isNull();
+    const auto answered = co_await std::move(finished);
+    co_return answered.has_value();
 }
 
 } // namespace
@@ -103,7 +106,12 @@ QCoro::Task<void> SecretServiceKeyStore::deleteKey(QString keyId)
 {
     auto *job = new QKeychain::DeletePasswordJob(service_);
     prepare(*job, keyId);
-    co_await run(job); // whatever the outcome: deleting is silent
+    // Whatever the outcome, deleting is silent to the caller; a failure
+    // leaves a trace here (a key that is already gone is none).
+    if (!co_await run(job))
+        qCWarning(lcApi) << "device key deletion did not finish";
+    else if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        qCWarning(lcApi) << "device key not deleted:" << job->errorString();
 }
 
 QCoro::Task<void> SecretServiceKeyStore::store(QByteArray bytes, QString account)
@@ -118,7 +126,7 @@ QCoro::Task<void> SecretServiceKeyStore::store(QByteArray bytes, QString account
     prepare(*job, account);
     job->setBinaryData(bytes);
     if (!co_await run(job))
-        throw keychainError(QKeychain::OtherError);
+        throw keyStoreError(noAnswer);
     if (job->error() != QKeychain::NoError)
         throw keychainError(job->error());
 }
@@ -128,7 +136,7 @@ QCoro::Task<std::optional<QByteArray>> SecretServiceKeyStore::read(QString accou
     auto *job = new QKeychain::ReadPasswordJob(service_);
     prepare(*job, account);
     if (!co_await run(job))
-        throw keychainError(QKeychain::OtherError);
+        throw keyStoreError(noAnswer);
     switch (job->error()) {
     case QKeychain::NoError:
         co_return job->binaryData();

@@ -18,8 +18,11 @@
 //
 // Keychain failures read "pęk kluczy: <code>", the code being the QtKeychain
 // error number in signed decimal; an item that already exists under the
-// account counts as code -1. The store has no mutable state; it must outlive
-// the tasks it returns. Main thread only (QtKeychain jobs live there).
+// account counts as code -1. Every keyring job is awaited for at most
+// TimeLimit::outsideAnswer; a job left unanswered fails with "pęk kluczy:
+// brak odpowiedzi" (a delete stays silent). The store has no mutable state; it
+// must outlive the tasks it returns. Main thread only (QtKeychain jobs live
+// there).
 class SecretServiceKeyStore : public DeviceKeyStore {
 public:
     // `newUuid` makes the UUID of each new key id (tests give fixed ones).

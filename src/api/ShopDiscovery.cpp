@@ -1,5 +1,6 @@
 #include "api/ShopDiscovery.h"
 
+#include "api/ApiLog.h"
 #include "api/CancelToken.h"
 #include "api/StaffApi.h"
 
@@ -21,6 +22,7 @@ QCoro::Task<std::pair<ShopEndpoint, InfoResponse>> resolve(std::shared_ptr<HttpT
         } catch (const StaffError &) {
             // Not this edition (an error page, another program, a refusal):
             // the next edition may still answer.
+            logCaught(lcApi, "discovery: probe of one edition");
         }
         if (cancel && cancel->isCancelled())
             throw Cancelled();

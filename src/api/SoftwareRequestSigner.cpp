@@ -146,6 +146,7 @@ std::shared_ptr<SoftwareRequestSigner> SoftwareRequestSigner::fromRawScalar(cons
 
 SoftwareRequestSigner::~SoftwareRequestSigner()
 {
+    EVP_MD_CTX_free(prepared_);
     EVP_PKEY_free(key_);
 }
 
@@ -175,16 +176,36 @@ QString SoftwareRequestSigner::publicKeyPem() const
     return QString::fromLatin1(data, size);
 }
 
+SoftwareRequestSigner::SoftwareRequestSigner(EVP_PKEY *key)
+    : key_(key)
+{
+    // Fetching the algorithm and setting up the key is most of the cost of a
+    // signature; it is done once here and each sign() starts from a copy.
+    prepared_ = EVP_MD_CTX_new();
+    if (!prepared_ || EVP_DigestSignInit_ex(prepared_, nullptr, "SHA256", nullptr, nullptr, key_, nullptr) != 1) {
+        EVP_MD_CTX_free(prepared_);
+        prepared_ = nullptr;
+        ERR_clear_error(); // sign() falls back to a fresh context and reports there
+    }
+    signatureSize_ = EVP_PKEY_get_size(key_);
+}
+
 QByteArray SoftwareRequestSigner::sign(const QByteArray &data) const
 {
     MdCtx md(EVP_MD_CTX_new());
-    if (!md || EVP_DigestSignInit_ex(md.get(), nullptr, "SHA256", nullptr, nullptr, key_, nullptr) != 1)
+    if (!md)
+        fail("EVP_MD_CTX_new");
+    if (prepared_) {
+        if (EVP_MD_CTX_copy_ex(md.get(), prepared_) != 1)
+            fail("EVP_MD_CTX_copy_ex");
+    } else if (EVP_DigestSignInit_ex(md.get(), nullptr, "SHA256", nullptr, nullptr, key_, nullptr) != 1) {
         fail("EVP_DigestSignInit_ex");
+    }
     const auto *input = reinterpret_cast<const unsigned char *>(data.constData());
-    size_t size = 0;
-    if (EVP_DigestSign(md.get(), nullptr, &size, input, data.size()) != 1)
+    size_t size = signatureSize_ > 0 ? size_t(signatureSize_) : 0;
+    if (size == 0 && EVP_DigestSign(md.get(), nullptr, &size, input, data.size()) != 1)
         fail("EVP_DigestSign");
-    QByteArray signature(qsizetype(size), '\0');
+    QByteArray signature(qsizetype(size), Qt::Uninitialized);
     if (EVP_DigestSign(md.get(), reinterpret_cast<unsigned char *>(signature.data()), &size, input,
                        data.size())
         != 1)

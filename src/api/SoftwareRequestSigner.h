@@ -41,7 +41,9 @@ public:
     QByteArray sign(const QByteArray &data) const override;
 
 private:
-    explicit SoftwareRequestSigner(EVP_PKEY *key) : key_(key) {}
+    explicit SoftwareRequestSigner(EVP_PKEY *key);
 
-    EVP_PKEY *key_ = nullptr; // owned
+    EVP_PKEY *key_ = nullptr;          // owned
+    EVP_MD_CTX *prepared_ = nullptr;   // owned; set up for this key, only ever copied
+    int signatureSize_ = 0;            // the largest DER signature of the key
 };

@@ -71,18 +71,37 @@ StaffApi::StaffApi(std::shared_ptr<HttpTransport> transport, ShopEndpoint endpoi
     , clock_(std::move(clock))
     , nonceSource_(std::move(nonceSource))
 {
+    if (device_)
+        deviceIdBytes_ = device_->deviceId.toUtf8();
 }
 
 QByteArray StaffApi::canonicalText(const QString &deviceId, const QString &timestamp, const QString &nonce,
                                    const QByteArray &method, const QUrl &url, const QByteArray &body)
 {
-    QByteArray text = signatureScheme;
-    text += '\n' + deviceId.toUtf8();
-    text += '\n' + timestamp.toUtf8();
-    text += '\n' + nonce.toUtf8();
-    text += '\n' + method.toUpper();
-    text += '\n' + ShopEndpoint::pathAndQuery(url).toUtf8();
-    text += '\n' + RequestSigner::sha256Hex(body).toLatin1();
+    return canonicalBytes(deviceId.toUtf8(), timestamp.toUtf8(), nonce.toUtf8(), method,
+                          ShopEndpoint::pathAndQuery(url).toUtf8(), body);
+}
+
+QByteArray StaffApi::canonicalBytes(const QByteArray &deviceId, const QByteArray &timestamp, const QByteArray &nonce,
+                                    const QByteArray &method, const QByteArray &pathAndQuery, const QByteArray &body)
+{
+    const QByteArray digest = RequestSigner::sha256HexBytes(body);
+    QByteArray text;
+    text.reserve(signatureScheme.size() + deviceId.size() + timestamp.size() + nonce.size() + method.size()
+                 + pathAndQuery.size() + digest.size() + 6);
+    text += signatureScheme;
+    text += '\n';
+    text += deviceId;
+    text += '\n';
+    text += timestamp;
+    text += '\n';
+    text += nonce;
+    text += '\n';
+    text += method.toUpper();
+    text += '\n';
+    text += pathAndQuery;
+    text += '\n';
+    text += digest;
     return text;
 }
 
@@ -97,6 +116,7 @@ QCoro::Task<HttpAnswer> StaffApi::exchange(QByteArray method, QString op, std::o
     request.url = endpoint_.build(op, id, extraQuery);
     request.method = method;
     request.cancel = cancel_;
+    request.headers.reserve(body ? 6 : 5);
     request.headers.append({"Accept"_ba, "application/json"_ba});
     const QByteArray bodyBytes = body ? json::encodeCompact(*body) : QByteArray();
     if (body) {
@@ -109,9 +129,16 @@ QCoro::Task<HttpAnswer> StaffApi::exchange(QByteArray method, QString op, std::o
             refuseLocally(u"operacja podpisana wymaga urządzenia"_s);
         if (!fitsInHeader(device_->deviceId))
             refuseLocally(u"zły identyfikator urządzenia"_s);
-        const QString timestamp = QString::number(truncatedSeconds(clock_()));
-        const QString nonce = QString::fromLatin1(nonceSource_().toHex());
-        const QByteArray text = canonicalText(device_->deviceId, timestamp, nonce, method, request.url, bodyBytes);
+        const QByteArray timestamp = QByteArray::number(truncatedSeconds(clock_()));
+        const QByteArray nonce = nonceSource_().toHex();
+        // The URL was built just above, so its path and query are read as
+        // they stand rather than split again from its text.
+        QByteArray pathAndQuery = request.url.path(QUrl::FullyEncoded).toUtf8();
+        if (request.url.hasQuery()) {
+            pathAndQuery += '?';
+            pathAndQuery += request.url.query(QUrl::FullyEncoded).toUtf8();
+        }
+        const QByteArray text = canonicalBytes(deviceIdBytes_, timestamp, nonce, method, pathAndQuery, bodyBytes);
         QByteArray signature;
         try {
             if (!device_->signer)
@@ -120,9 +147,9 @@ QCoro::Task<HttpAnswer> StaffApi::exchange(QByteArray method, QString op, std::o
         } catch (const std::exception &failure) {
             refuseLocally(u"podpis nie powiódł się: "_s + QString::fromUtf8(failure.what()));
         }
-        request.headers.append({"X-Kvel-Device"_ba, device_->deviceId.toUtf8()});
-        request.headers.append({"X-Kvel-Timestamp"_ba, timestamp.toLatin1()});
-        request.headers.append({"X-Kvel-Nonce"_ba, nonce.toLatin1()});
+        request.headers.append({"X-Kvel-Device"_ba, deviceIdBytes_});
+        request.headers.append({"X-Kvel-Timestamp"_ba, timestamp});
+        request.headers.append({"X-Kvel-Nonce"_ba, nonce});
         request.headers.append({"X-Kvel-Signature"_ba, signature.toBase64()});
     }
 
@@ -176,9 +203,18 @@ QCoro::Task<HistoryResponse> StaffApi::history(int limit, std::optional<qint64> 
 
 QString RequestSigner::sha256Hex(const QByteArray &data)
 {
+    return QString::fromLatin1(sha256HexBytes(data));
+}
+
+QByteArray RequestSigner::sha256HexBytes(const QByteArray &data)
+{
+    // Most requests have no body; the digest of no bytes is a constant.
+    static const QByteArray emptyDigest = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_ba;
+    if (data.isEmpty())
+        return emptyDigest;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(data.constData(), size_t(data.size()), digest, &length, EVP_sha256(), nullptr) != 1)
         return {}; // only on allocation failure inside OpenSSL
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(digest), int(length)).toHex();
 }

@@ -21,6 +21,14 @@
 #include <optional>
 #include <type_traits>
 
+// An answer of StaffApi::callUnlessSame: the record, or none when the bytes
+// repeated the earlier answer; `raw` is what arrived either way.
+template <class T>
+struct FreshAnswer {
+    std::optional<T> record;
+    HttpAnswer raw;
+};
+
 // The client of one shop's staff interface. Cheap to make and never changed
 // after construction; callers keep it alive while they await its operations.
 class StaffApi {
@@ -53,6 +61,22 @@ public:
         co_return interpret<T>(answer.status, answer.body, mode);
     }
 
+    // The generic request for an answer that often repeats itself: when the
+    // status and bytes equal `previous` (an earlier answer this same request
+    // was read from), nothing is decoded and `record` stays empty.
+    template <StaffResponse T>
+    QCoro::Task<FreshAnswer<T>> callUnlessSame(QByteArray method, QString op, std::optional<qint64> id,
+                                               std::optional<QJsonObject> body, std::optional<QString> extraQuery,
+                                               bool isSigned, Mode mode, std::optional<HttpAnswer> previous) const
+    {
+        HttpAnswer answer = co_await exchange(std::move(method), std::move(op), id, std::move(body),
+                                              std::move(extraQuery), isSigned, mode);
+        if (previous && previous->status == answer.status && previous->body == answer.body)
+            co_return FreshAnswer<T>{std::nullopt, std::move(answer)};
+        T record = interpret<T>(answer.status, answer.body, mode);
+        co_return FreshAnswer<T>{std::move(record), std::move(answer)};
+    }
+
     // Reads an answer into its record or throws StaffError. Pure.
     template <StaffResponse T>
     static T interpret(int status, const QByteArray &data, Mode mode)
@@ -73,6 +97,10 @@ public:
     // The signed text of a request; exposed for tests and the benchmark.
     static QByteArray canonicalText(const QString &deviceId, const QString &timestamp, const QString &nonce,
                                     const QByteArray &method, const QUrl &url, const QByteArray &body);
+    // The same from the lines as bytes (the method is upper-cased here).
+    static QByteArray canonicalBytes(const QByteArray &deviceId, const QByteArray &timestamp,
+                                     const QByteArray &nonce, const QByteArray &method,
+                                     const QByteArray &pathAndQuery, const QByteArray &body);
 
     static const QStringList knownProducts; // "corvalaai", "vendrix"
 
@@ -92,9 +120,11 @@ private:
     Clock clock_;
     NonceSource nonceSource_;
     std::shared_ptr<CancelToken> cancel_;
+    QByteArray deviceIdBytes_; // the device id as sent, made once
 };
 
 namespace RequestSigner {
 // SHA-256 as 64 lower-case hexadecimal characters.
 QString sha256Hex(const QByteArray &data);
+QByteArray sha256HexBytes(const QByteArray &data);
 } // namespace RequestSigner

@@ -53,25 +53,25 @@ int webAddressEnd(QStringView t, int p, int end)
     int q = domain;
     while (q < end && !isInlineSpace(t[q].unicode()) && t[q] != u'<')
         ++q;
-    for (;;) {
+    // Parentheses are counted once; dropping a trailing character updates
+    // the count, so a long tail of ")" costs one step each.
+    int open = 0;
+    int close = 0;
+    for (int k = p; k < q; ++k) {
+        open += t[k] == u'(';
+        close += t[k] == u')';
+    }
+    while (q > domain) {
         const char16_t last = t[q - 1].unicode();
-        if (q > domain
-            && (last == u'?' || last == u'!' || last == u'.' || last == u',' || last == u':' || last == u'*'
-                || last == u'_' || last == u'~' || last == u'"' || last == u'\'')) {
+        if (last == u'?' || last == u'!' || last == u'.' || last == u',' || last == u':' || last == u'*'
+            || last == u'_' || last == u'~' || last == u'"' || last == u'\'') {
             --q;
             continue;
         }
-        if (q > domain && last == u')') {
-            int open = 0;
-            int close = 0;
-            for (int k = p; k < q; ++k) {
-                open += t[k] == u'(';
-                close += t[k] == u')';
-            }
-            if (close > open) {
-                --q;
-                continue;
-            }
+        if (last == u')' && close > open) {
+            --q;
+            --close;
+            continue;
         }
         break;
     }
@@ -149,35 +149,23 @@ bool isAddressStart(char16_t c)
     return c == u'@' || c == u'h' || c == u'H' || c == u'w' || c == u'W';
 }
 
-bool holdsBareAddress(const StyledText &out)
-{
-    const QStringView t = out.text;
-    for (const StyledRun &run : out.runs) {
-        if (run.styles & (StyledRun::code | StyledRun::underline))
-            continue;
-        const int end = run.start + run.length;
-        for (int i = run.start; i < end; ++i) {
-            if (isAddressStart(t[i].unicode()) && bareAddressAt(t, i, end, run.start))
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 void BareAddresses::link(StyledText &out)
 {
     // Every address holds a dot; most messages hold none of them, and those
-    // keep their runs untouched.
-    if (!out.text.contains(u'.') || !holdsBareAddress(out))
+    // keep their runs untouched. The runs are copied only once an address
+    // turns up, in the same pass that finds it.
+    if (!out.text.contains(u'.'))
         return;
     const QStringView t = out.text;
     QList<StyledRun> runs;
-    runs.reserve(out.runs.size());
-    for (const StyledRun &run : std::as_const(out.runs)) {
+    bool found = false;
+    for (qsizetype r = 0; r < out.runs.size(); ++r) {
+        const StyledRun run = out.runs.at(r);
         if (run.styles & (StyledRun::code | StyledRun::underline)) {
-            runs.append(run);
+            if (found)
+                runs.append(run);
             continue;
         }
         const int end = run.start + run.length;
@@ -185,19 +173,25 @@ void BareAddresses::link(StyledText &out)
         for (int i = run.start; i < end; ++i) {
             if (!isAddressStart(t[i].unicode()))
                 continue;
-            const auto found = bareAddressAt(t, i, end, plainFrom);
-            if (!found)
+            const auto address = bareAddressAt(t, i, end, plainFrom);
+            if (!address)
                 continue;
-            if (found->from > plainFrom)
-                runs.append(StyledRun{plainFrom, found->from - plainFrom, run.styles, -1});
-            runs.append(StyledRun{found->from, found->to - found->from, quint8(run.styles | StyledRun::underline),
-                                  int(out.links.size())});
-            out.links.append(found->target);
-            plainFrom = found->to;
-            i = found->to - 1;
+            if (!found) {
+                found = true;
+                runs.reserve(out.runs.size() + 2);
+                runs.append(out.runs.first(r));
+            }
+            if (address->from > plainFrom)
+                runs.append(StyledRun{plainFrom, address->from - plainFrom, run.styles, -1});
+            runs.append(StyledRun{address->from, address->to - address->from,
+                                  quint8(run.styles | StyledRun::underline), int(out.links.size())});
+            out.links.append(address->target);
+            plainFrom = address->to;
+            i = address->to - 1;
         }
-        if (end > plainFrom)
+        if (found && end > plainFrom)
             runs.append(StyledRun{plainFrom, end - plainFrom, run.styles, -1});
     }
-    out.runs = std::move(runs);
+    if (found)
+        out.runs = std::move(runs);
 }

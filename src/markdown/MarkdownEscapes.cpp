@@ -73,6 +73,9 @@ std::optional<MarkdownEscapes::Reference> MarkdownEscapes::reference(QStringView
 
 QString MarkdownEscapes::decodeTarget(QStringView s)
 {
+    // Most targets hold neither an escape nor a reference.
+    if (!s.contains(u'\\') && !s.contains(u'&'))
+        return s.toString();
     QString out;
     out.reserve(s.size());
     const int n = int(s.size());

@@ -55,15 +55,24 @@ struct Event {
 struct Bracket {
     int item;
     bool image;
-    bool active;
     int delimBottom;
+};
+
+// A link target: a stretch of the source that needs no decoding, or the
+// decoded text. Only a target that passes the filter becomes a string of
+// the result.
+struct Target {
+    int from = 0;
+    int length = -1; // -1: `decoded` holds the target
+    QString decoded;
 };
 
 struct Scratch {
     std::vector<Item> items;
     std::vector<Event> events;
     std::vector<Bracket> brackets;
-    std::vector<QString> targets;
+    std::vector<Target> targets;
+    std::vector<std::pair<int, int>> tickRuns; // (length, start) of every backtick run
 };
 
 constexpr std::array<bool, 128> specialChars = [] {
@@ -74,7 +83,6 @@ constexpr std::array<bool, 128> specialChars = [] {
 }();
 
 constexpr int maxParenDepth = 32;
-constexpr int cachedTickRuns = 64;
 
 bool isSchemeChar(char16_t c) { return isAsciiAlnum(c) || c == u'+' || c == u'.' || c == u'-'; }
 
@@ -96,13 +104,13 @@ class InlineReader {
 public:
     InlineReader(QStringView s, Scratch &scratch)
         : s_(s), n_(int(s.size())), items_(scratch.items), events_(scratch.events), brackets_(scratch.brackets),
-          targets_(scratch.targets)
+          targets_(scratch.targets), tickRuns_(scratch.tickRuns)
     {
         items_.clear();
         events_.clear();
         brackets_.clear();
         targets_.clear();
-        noCloser_.fill(false);
+        tickRuns_.clear();
     }
 
     StyledText run()
@@ -195,51 +203,57 @@ private:
         return i + 2;
     }
 
+    // The start of the first backtick run of exactly `ticks` that starts at
+    // or after `from`, or -1. All runs of the text are listed once, sorted
+    // by length and place, so each opener costs one binary search however
+    // many runs of other lengths lie between it and its closer.
+    int closingRun(int ticks, int from)
+    {
+        if (!tickRunsListed_) {
+            tickRunsListed_ = true;
+            for (qsizetype q = s_.indexOf(u'`'); q >= 0; q = s_.indexOf(u'`', q)) {
+                int r = int(q);
+                while (r < n_ && at(r) == u'`')
+                    ++r;
+                tickRuns_.push_back({r - int(q), int(q)});
+                q = r;
+            }
+            std::sort(tickRuns_.begin(), tickRuns_.end());
+        }
+        const auto it = std::lower_bound(tickRuns_.begin(), tickRuns_.end(), std::pair<int, int>(ticks, from));
+        return it != tickRuns_.end() && it->first == ticks ? it->second : -1;
+    }
+
     int codeSpan(int i)
     {
         int end = i;
         while (end < n_ && at(end) == u'`')
             ++end;
         const int ticks = end - i;
-        if (ticks < cachedTickRuns && noCloser_[ticks])
+        const int q = closingRun(ticks, end);
+        if (q < 0)
             return end;
-        int p = end;
-        for (;;) {
-            const qsizetype q = s_.indexOf(u'`', p);
-            if (q < 0) {
-                // No closer of this length anywhere after here: later openers
-                // of the same length need not look again.
-                if (ticks < cachedTickRuns)
-                    noCloser_[ticks] = true;
-                return end;
+        const int r = q + ticks;
+        flushText(i);
+        int from = end;
+        int to = q;
+        auto isSpace = [&](int k) { return at(k) == u' ' || at(k) == u'\n'; };
+        if (to - from >= 2 && isSpace(from) && isSpace(to - 1)) {
+            bool allSpace = true;
+            for (int k = from; k < to && allSpace; ++k)
+                allSpace = isSpace(k);
+            if (!allSpace) {
+                ++from;
+                --to;
             }
-            int r = int(q);
-            while (r < n_ && at(r) == u'`')
-                ++r;
-            if (r - int(q) == ticks) {
-                flushText(i);
-                int from = end;
-                int to = int(q);
-                auto isSpace = [&](int k) { return at(k) == u' ' || at(k) == u'\n'; };
-                if (to - from >= 2 && isSpace(from) && isSpace(to - 1)) {
-                    bool allSpace = true;
-                    for (int k = from; k < to && allSpace; ++k)
-                        allSpace = isSpace(k);
-                    if (!allSpace) {
-                        ++from;
-                        --to;
-                    }
-                }
-                Item item;
-                item.kind = Kind::code;
-                item.from = from;
-                item.len = to - from;
-                items_.push_back(item);
-                textFrom_ = r;
-                return r;
-            }
-            p = r;
         }
+        Item item;
+        item.kind = Kind::code;
+        item.from = from;
+        item.len = to - from;
+        items_.push_back(item);
+        textFrom_ = r;
+        return r;
     }
 
     int delimiterRun(int i)
@@ -382,7 +396,7 @@ private:
         item.ch = at(i);
         item.from = i;
         item.len = length;
-        brackets_.push_back({int(items_.size()), length == 2, true, lastDelim_});
+        brackets_.push_back({int(items_.size()), length == 2, lastDelim_});
         items_.push_back(item);
         textFrom_ = i + length;
         return i + length;
@@ -487,9 +501,14 @@ private:
     {
         if (brackets_.empty())
             return i + 1;
+        const size_t depth = brackets_.size() - 1;
         const Bracket opener = brackets_.back();
         brackets_.pop_back();
-        if (!opener.active)
+        // A "[" that was on the stack when a link closed can no longer open
+        // one (no links inside links); an image opener always can.
+        const bool active = opener.image || depth >= inactiveBelow_;
+        inactiveBelow_ = std::min(inactiveBelow_, brackets_.size());
+        if (!active)
             return i + 1;
         const auto tail = linkTail(i + 1);
         if (!tail)
@@ -500,12 +519,14 @@ private:
         open.matched = true;
         if (!opener.image) {
             open.target = int(targets_.size());
-            targets_.push_back(decodeTarget(s_.sliced(tail->targetFrom, tail->targetTo - tail->targetFrom)));
-            // No links inside links: earlier "[" can no longer open one.
-            for (Bracket &b : brackets_) {
-                if (!b.image)
-                    b.active = false;
-            }
+            const QStringView source = s_.sliced(tail->targetFrom, tail->targetTo - tail->targetFrom);
+            if (source.contains(u'\\') || source.contains(u'&'))
+                targets_.push_back({0, -1, decodeTarget(source)});
+            else
+                targets_.push_back({tail->targetFrom, int(source.size()), {}});
+            // No links inside links: every "[" still open below can no longer
+            // open one. A mark rather than a walk over the stack.
+            inactiveBelow_ = brackets_.size();
         }
         Item end;
         end.kind = Kind::linkEnd;
@@ -536,7 +557,7 @@ private:
         open.ch = u'<';
         open.matched = true;
         open.target = int(targets_.size());
-        targets_.push_back(std::move(target));
+        targets_.push_back({0, -1, std::move(target)});
         items_.push_back(open);
         Item text;
         text.from = contentFrom;
@@ -701,11 +722,13 @@ private:
                 } else if (item.target < 0) {
                     open_.push_back({false, -1});
                 } else {
-                    const QString &target = targets_[item.target];
+                    const Target &target = targets_[item.target];
+                    const QStringView text =
+                        target.length < 0 ? QStringView(target.decoded) : s_.sliced(target.from, target.length);
                     int link = -1;
-                    if (LinkFilter::isLive(target)) {
+                    if (LinkFilter::isLive(text)) {
                         link = int(out.links.size());
-                        out.links.append(target);
+                        out.links.append(target.length < 0 ? target.decoded : text.toString());
                     }
                     open_.push_back({true, link});
                 }
@@ -724,11 +747,13 @@ private:
     std::vector<Item> &items_;
     std::vector<Event> &events_;
     std::vector<Bracket> &brackets_;
-    std::vector<QString> &targets_;
+    std::vector<Target> &targets_;
+    std::vector<std::pair<int, int>> &tickRuns_;
     int textFrom_ = 0;
     int lastDelim_ = -1;
+    size_t inactiveBelow_ = 0; // brackets below this depth are no link openers
     int seq_ = 0;
-    std::array<bool, cachedTickRuns> noCloser_{};
+    bool tickRunsListed_ = false;
     int strong_ = 0;
     int emphasis_ = 0;
     int strike_ = 0;

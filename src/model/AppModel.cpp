@@ -3,8 +3,10 @@
 #include "api/ActionWire.h"
 #include "api/PairingService.h"
 #include "api/StaffError.h"
+#include "api/TimeLimit.h"
 #include "model/Appearance.h"
 #include "model/Loc.h"
+#include "model/ModelLog.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -16,14 +18,35 @@ namespace {
 
 constexpr int minimumPollSeconds = 5;
 
+// What an await on the key store fails with once its limit has passed.
+StaffError keyStoreSilent()
+{
+    return StaffError(StaffErrorKind::localValidation, 0, QStringLiteral("pęk kluczy: brak odpowiedzi"));
+}
+
 // A client for one paired shop. A free coroutine with its inputs by value, so
 // the transport and the key store stay alive while it waits even when the
-// session or the model that asked is gone by then.
+// session or the model that asked is gone by then. The key store gets
+// `limit` to answer.
 QCoro::Task<StaffApi> clientFor(std::shared_ptr<HttpTransport> transport, PairedShop shop,
-                                std::shared_ptr<DeviceKeyStore> keys)
+                                std::shared_ptr<DeviceKeyStore> keys, std::chrono::milliseconds limit)
 {
-    co_return co_await PairingService::apiFor(std::move(transport), std::move(shop), *keys, false);
+    co_return co_await TimeLimit::within(PairingService::apiFor(std::move(transport), std::move(shop), *keys, false),
+                                         limit, keyStoreSilent());
 }
+
+// Clears the polling flag however the poll ends (finished, thrown, or its
+// coroutine destroyed), unless the model is gone by then.
+struct PollingFlag {
+    QPointer<AppModel> model;
+    bool &flag;
+    void clear()
+    {
+        if (model)
+            flag = false;
+    }
+    ~PollingFlag() { clear(); }
+};
 
 } // namespace
 
@@ -70,8 +93,8 @@ void AppModel::applyLanguage()
 
 ShopSession *AppModel::makeSession(const PairedShop &shop)
 {
-    ShopSession::ApiFactory factory = [transport = transport_, shop, keys = keys_] {
-        return clientFor(transport, shop, keys);
+    ShopSession::ApiFactory factory = [transport = transport_, shop, keys = keys_, limit = keyStoreLimit_] {
+        return clientFor(transport, shop, keys, *limit);
     };
     auto *session = new ShopSession(shop, std::move(factory), sessionClock_, this);
     QPointer<AppModel> model(this);
@@ -95,12 +118,18 @@ void AppModel::reloadSessions()
     shops_ = repo_->load();
     Q_EMIT changed();
 
-    QSet<QString> paired;
-    for (const PairedShop &shop : std::as_const(shops_))
-        paired.insert(shop.deviceId);
+    QHash<QString, const PairedShop *> stored;
+    for (const PairedShop &shop : std::as_const(shops_)) {
+        if (!stored.contains(shop.deviceId))
+            stored.insert(shop.deviceId, &shop); // the first entry of an id, as the sessions below
+    }
 
     for (auto it = sessions_.begin(); it != sessions_.end();) {
-        if (paired.contains(it.key())) {
+        // A session whose shop's stored record changed (paired again under the
+        // same id, with another key) is dropped and made anew below, so it
+        // never signs with a key that is gone.
+        const PairedShop *record = stored.value(it.key());
+        if (record && *record == it.value()->shop()) {
             ++it;
             continue;
         }
@@ -170,6 +199,7 @@ void AppModel::updateBadge()
 QCoro::Task<bool> AppModel::disconnect(PairedShop shop)
 {
     QPointer<AppModel> self(this);
+    const std::chrono::milliseconds limit = *keyStoreLimit_; // for every await on the key store below
     // Local copies: the removal below must happen even if the model is gone
     // by the time the shop answers.
     const std::shared_ptr<HttpTransport> transport = transport_;
@@ -186,17 +216,20 @@ QCoro::Task<bool> AppModel::disconnect(PairedShop shop)
 
     bool confirmed = false;
     try {
-        const StaffApi api = co_await PairingService::apiFor(transport, shop, *keys, false);
+        const StaffApi api =
+            co_await TimeLimit::within(PairingService::apiFor(transport, shop, *keys, false), limit, keyStoreSilent());
         co_await api.call<OkResponse>("POST", QStringLiteral("revoke"), std::nullopt, EmptyBody{}.toJson(),
                                       std::nullopt, true, StaffApi::Mode::staff);
         confirmed = true;
     } catch (...) {
         // Not reported: the shop is removed here all the same; the result
         // only tells whether the shop forgot the device.
+        logCaught(lcModel, "disconnect: revoke");
     }
     try {
-        co_await keys->deleteKey(shop.keyId);
+        co_await TimeLimit::within(keys->deleteKey(shop.keyId), limit, keyStoreSilent());
     } catch (...) {
+        logCaught(lcModel, "disconnect: device key deletion");
     }
     repo->remove(shop.deviceId);
     if (self)
@@ -284,6 +317,7 @@ QCoro::Task<> AppModel::pollDetached(QPointer<AppModel> model)
             co_await model->pollBackground();
     } catch (...) {
         // Nobody awaits this task: whatever went wrong ends here.
+        logCaught(lcModel, "background poll");
     }
 }
 
@@ -293,6 +327,7 @@ QCoro::Task<> AppModel::pollBackground()
         co_return;
     polling_ = true;
     QPointer<AppModel> self(this);
+    PollingFlag clearOnExit{self, polling_};
 
     const bool mainVisible = isMainVisible_();
     const ShopSession *shownByMain = mainVisible ? activeSession() : nullptr;
@@ -309,11 +344,12 @@ QCoro::Task<> AppModel::pollBackground()
             co_await session->refreshInbox(false);
         } catch (...) {
             // The session has applied its back-off; the next one is asked all the same.
+            logCaught(lcModel, "background poll of one shop");
         }
         if (!self)
             co_return;
     }
 
-    polling_ = false;
+    clearOnExit.clear(); // before the waiting count, which observers may read with it
     updateBadge();
 }

@@ -4,6 +4,7 @@
 #include "api/DeviceKeyStore.h"
 #include "api/HttpTransport.h"
 #include "api/PairedShop.h"
+#include "api/TimeLimit.h"
 #include "model/AppSettings.h"
 #include "model/JsonSettingsStore.h"
 #include "model/Notice.h"
@@ -20,6 +21,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -128,6 +130,11 @@ public:
     QCoro::Task<> pollBackground();
     bool isPolling() const { return polling_; }
 
+    // How long every await of the model on the key store may take before it
+    // fails with "pęk kluczy: brak odpowiedzi" (a keyring behind an unlock
+    // prompt may never answer).
+    void setKeyStoreLimit(std::chrono::milliseconds limit) { *keyStoreLimit_ = limit; }
+
 Q_SIGNALS:
     void changed();
     void activeDeviceIdChanged();
@@ -153,6 +160,10 @@ private:
     Clock sessionClock_;
     QTimer *background_ = nullptr;
     bool polling_ = false;
+    // Shared with the sessions' client factories, which may still run after
+    // the model is gone.
+    std::shared_ptr<std::chrono::milliseconds> keyStoreLimit_ =
+        std::make_shared<std::chrono::milliseconds>(TimeLimit::outsideAnswer);
     TessaroHost *host_ = nullptr;
     QPointer<QObject> hostGuard_;
     NoticesCallback onNotices_;

@@ -1,38 +1,63 @@
 #include "model/AppSettings.h"
 
+#include "api/JsonRead.h"
+
 #include <QJsonValue>
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
-// A member that is missing, null or of another JSON type keeps fallback.
-bool readBool(const QJsonObject &object, QLatin1StringView key, bool fallback)
+using namespace Qt::StringLiterals;
+
+// One member of the stored object: its key and the field it fills.
+struct Member {
+    QLatin1StringView key;
+    std::variant<bool AppSettings::*, int AppSettings::*, QString AppSettings::*,
+                 std::optional<QString> AppSettings::*>
+        field;
+};
+
+// Every member of settings.json, in the order of the fields.
+const Member members[] = {
+    {"activeDeviceId"_L1, &AppSettings::activeDeviceId},
+    {"notifyNewRequests"_L1, &AppSettings::notifyNewRequests},
+    {"notifyCustomerMessages"_L1, &AppSettings::notifyCustomerMessages},
+    {"notifyAllCustomerMessages"_L1, &AppSettings::notifyAllCustomerMessages},
+    {"notifyShowPreview"_L1, &AppSettings::notifyShowPreview},
+    {"notifyStyle"_L1, &AppSettings::notifyStyle},
+    {"bubbleSeconds"_L1, &AppSettings::bubbleSeconds},
+    {"notifySound"_L1, &AppSettings::notifySound},
+    {"language"_L1, &AppSettings::language},
+    {"startAtLogin"_L1, &AppSettings::startAtLogin},
+    {"openWindowOnStart"_L1, &AppSettings::openWindowOnStart},
+    {"closeToTray"_L1, &AppSettings::closeToTray},
+    {"enterSends"_L1, &AppSettings::enterSends},
+    {"backgroundPollSeconds"_L1, &AppSettings::backgroundPollSeconds},
+    {"settingsVersion"_L1, &AppSettings::settingsVersion},
+    {"trayHintShown"_L1, &AppSettings::trayHintShown},
+    {"customerPanelOpen"_L1, &AppSettings::customerPanelOpen},
+    {"appearance"_L1, &AppSettings::appearance},
+};
+
+// What a member that cannot be read takes: the fresh value, but version 0,
+// so that a file without a version is migrated as the oldest form.
+AppSettings memberDefaults()
 {
-    const QJsonValue value = object.value(key);
-    return value.isBool() ? value.toBool() : fallback;
+    AppSettings defaults;
+    defaults.settingsVersion = 0;
+    return defaults;
 }
 
-QString readString(const QJsonObject &object, QLatin1StringView key, const QString &fallback)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : fallback;
-}
-
-// Only whole numbers count as integers (30.5 or 1e300 take the fallback);
-// a whole number beyond int is clamped, which normalises alike.
+// A whole number beyond int is clamped, which normalises alike; a fraction
+// or a number beyond 64 bits takes the default.
 int readInt(const QJsonObject &object, QLatin1StringView key, int fallback)
 {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
-        return fallback;
-    constexpr qint64 none = std::numeric_limits<qint64>::min();
-    const qint64 whole = value.toInteger(none);
-    if (whole == none && value.toDouble() != static_cast<double>(none))
-        return fallback;
-    return static_cast<int>(std::clamp<qint64>(whole, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(json::readInt(object, key, fallback), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 template <std::size_t N>
@@ -90,52 +115,41 @@ AppSettings AppSettings::normalized() const
 
 AppSettings AppSettings::fromJson(const QJsonObject &object)
 {
-    const AppSettings fresh;
+    const AppSettings defaults = memberDefaults();
     AppSettings s;
-    const QJsonValue active = object.value(QLatin1StringView("activeDeviceId"));
-    s.activeDeviceId = active.isString() ? std::optional<QString>(active.toString()) : std::nullopt;
-    s.notifyNewRequests = readBool(object, QLatin1StringView("notifyNewRequests"), fresh.notifyNewRequests);
-    s.notifyCustomerMessages = readBool(object, QLatin1StringView("notifyCustomerMessages"), fresh.notifyCustomerMessages);
-    s.notifyAllCustomerMessages = readBool(object, QLatin1StringView("notifyAllCustomerMessages"), fresh.notifyAllCustomerMessages);
-    s.notifyShowPreview = readBool(object, QLatin1StringView("notifyShowPreview"), fresh.notifyShowPreview);
-    s.notifyStyle = readInt(object, QLatin1StringView("notifyStyle"), fresh.notifyStyle);
-    s.bubbleSeconds = readInt(object, QLatin1StringView("bubbleSeconds"), fresh.bubbleSeconds);
-    s.notifySound = readBool(object, QLatin1StringView("notifySound"), fresh.notifySound);
-    s.language = readString(object, QLatin1StringView("language"), fresh.language);
-    s.startAtLogin = readBool(object, QLatin1StringView("startAtLogin"), fresh.startAtLogin);
-    s.openWindowOnStart = readBool(object, QLatin1StringView("openWindowOnStart"), fresh.openWindowOnStart);
-    s.closeToTray = readBool(object, QLatin1StringView("closeToTray"), fresh.closeToTray);
-    s.enterSends = readBool(object, QLatin1StringView("enterSends"), fresh.enterSends);
-    s.backgroundPollSeconds = readInt(object, QLatin1StringView("backgroundPollSeconds"), fresh.backgroundPollSeconds);
-    // A file without a version is of the oldest form and gets migrated.
-    s.settingsVersion = readInt(object, QLatin1StringView("settingsVersion"), 0);
-    s.trayHintShown = readBool(object, QLatin1StringView("trayHintShown"), fresh.trayHintShown);
-    s.customerPanelOpen = readBool(object, QLatin1StringView("customerPanelOpen"), fresh.customerPanelOpen);
-    s.appearance = readString(object, QLatin1StringView("appearance"), fresh.appearance);
+    for (const Member &member : members) {
+        std::visit(
+            [&](auto field) {
+                using Value = std::remove_reference_t<decltype(s.*field)>;
+                if constexpr (std::is_same_v<Value, bool>)
+                    s.*field = json::readBool(object, member.key, defaults.*field);
+                else if constexpr (std::is_same_v<Value, int>)
+                    s.*field = readInt(object, member.key, defaults.*field);
+                else if constexpr (std::is_same_v<Value, QString>)
+                    s.*field = json::readString(object, member.key, defaults.*field);
+                else
+                    s.*field = json::readOptionalString(object, member.key);
+            },
+            member.field);
+    }
     return s;
 }
 
 QJsonObject AppSettings::toJson() const
 {
     QJsonObject o;
-    if (activeDeviceId)
-        o.insert(QLatin1StringView("activeDeviceId"), *activeDeviceId);
-    o.insert(QLatin1StringView("notifyNewRequests"), notifyNewRequests);
-    o.insert(QLatin1StringView("notifyCustomerMessages"), notifyCustomerMessages);
-    o.insert(QLatin1StringView("notifyAllCustomerMessages"), notifyAllCustomerMessages);
-    o.insert(QLatin1StringView("notifyShowPreview"), notifyShowPreview);
-    o.insert(QLatin1StringView("notifyStyle"), notifyStyle);
-    o.insert(QLatin1StringView("bubbleSeconds"), bubbleSeconds);
-    o.insert(QLatin1StringView("notifySound"), notifySound);
-    o.insert(QLatin1StringView("language"), language);
-    o.insert(QLatin1StringView("startAtLogin"), startAtLogin);
-    o.insert(QLatin1StringView("openWindowOnStart"), openWindowOnStart);
-    o.insert(QLatin1StringView("closeToTray"), closeToTray);
-    o.insert(QLatin1StringView("enterSends"), enterSends);
-    o.insert(QLatin1StringView("backgroundPollSeconds"), backgroundPollSeconds);
-    o.insert(QLatin1StringView("settingsVersion"), settingsVersion);
-    o.insert(QLatin1StringView("trayHintShown"), trayHintShown);
-    o.insert(QLatin1StringView("customerPanelOpen"), customerPanelOpen);
-    o.insert(QLatin1StringView("appearance"), appearance);
+    for (const Member &member : members) {
+        std::visit(
+            [&](auto field) {
+                using Value = std::remove_cvref_t<decltype(this->*field)>;
+                if constexpr (std::is_same_v<Value, std::optional<QString>>) {
+                    if (this->*field)
+                        o.insert(member.key, *(this->*field));
+                } else {
+                    o.insert(member.key, this->*field);
+                }
+            },
+            member.field);
+    }
     return o;
 }

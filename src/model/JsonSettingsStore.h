@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <optional>
+
 // The store of settings.json. Used directly by the model (no interface).
 // Neither operation reports failure; both hold the store's lock for their
 // whole run.
@@ -20,8 +22,12 @@ public:
     AppSettings load();
 
     // Normalises and writes the value atomically, pretty-printed with sorted
-    // keys, creating the folder when needed. Failures are ignored.
+    // keys, creating the folder when needed. A failure is only logged.
     void save(const AppSettings &settings);
+
+    // The normalised settings of a file's bytes; none when they are not JSON
+    // or not an object (load() then takes the fresh value).
+    static std::optional<AppSettings> decode(const QByteArray &bytes);
 
     // The bytes save() writes for a value (already normalised by the caller).
     static QByteArray encode(const AppSettings &settings);

@@ -1,6 +1,7 @@
 #include "model/JsonShopRepository.h"
 
 #include "model/JsonFiles.h"
+#include "model/ModelLog.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -35,7 +36,13 @@ bool takeString(const QJsonObject &object, QLatin1StringView key, QString &out)
     return true;
 }
 
-// Internet date-time, whole seconds, "Z" or a numeric offset.
+// The years a time may fall in once it is written in UTC: the written form
+// has four year digits, so anything outside would not read back.
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+
+// Internet date-time, whole seconds, "Z" or a numeric offset, whose UTC time
+// lies within the writable years.
 std::optional<QDateTime> parseTime(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral(
@@ -45,7 +52,11 @@ std::optional<QDateTime> parseTime(const QString &text)
     const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
     if (!time.isValid())
         return std::nullopt;
-    return time.toUTC();
+    const QDateTime utc = time.toUTC();
+    const int year = utc.date().year();
+    if (year < kFirstYear || year > kLastYear)
+        return std::nullopt;
+    return utc;
 }
 
 std::optional<PairedShop> decodeShop(const QJsonValue &element)
@@ -150,7 +161,8 @@ void JsonShopRepository::remove(const QString &deviceId)
         if (entry.deviceId != deviceId)
             shops.push_back(entry);
     }
-    write(stored, shops);
+    if (const std::optional<QString> failure = write(stored, shops))
+        qCWarning(lcModel) << "shop not removed from the shops file:" << *failure;
 }
 
 std::optional<QList<PairedShop>> JsonShopRepository::decode(const QByteArray &bytes)
@@ -203,6 +215,10 @@ JsonShopRepository::Stored JsonShopRepository::read() const
     stored.bytes = readAll(url_);
     if (stored.bytes)
         stored.shops = decode(*stored.bytes);
+    if (!stored.bytes)
+        qCWarning(lcModel) << "shops file cannot be read; no shops for now";
+    else if (!stored.shops)
+        qCWarning(lcModel) << "shops file is not a valid shop list; no shops for now";
     return stored;
 }
 
@@ -211,6 +227,11 @@ std::optional<QString> JsonShopRepository::write(const Stored &before, const QLi
     const std::optional<QByteArray> bytes = encode(shops);
     if (!bytes)
         return QStringLiteral("a shop cannot be written (invalid pairing time)");
+    // A file the reader would refuse loses every shop at the next start, so
+    // such a list is never written (a pairing time beyond the years the
+    // written form holds, for one).
+    if (!decode(*bytes))
+        return QStringLiteral("the list would not read back (pairing time out of range)");
     if (before.exists && !before.shops) {
         // Replacing a file we could not decode would drop every shop in it
         // for good. Keep its bytes first; if that is not possible, leave it.

@@ -18,6 +18,10 @@
 // "shops.json.unreadable" (or ".unreadable.1", ".2", ... when an earlier,
 // different copy is already there). When that copy cannot be made, the
 // file is left untouched and the change is dropped.
+//
+// A pairing time is read only when its UTC time lies in the years 0001 to
+// 9999, and save() and remove() never write a list that would not read
+// back: save() then returns why, and the file stays as it was.
 class JsonShopRepository final : public ShopRepository {
 public:
     // url: the path of shops.json (normally AppPaths::shopsFile()).

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <exception>
+
 namespace {
 
 constexpr int historyPageSize = 50;
@@ -48,21 +50,40 @@ void ShopSession::handle(const StaffError &error)
         inboxPolicy_.backOff();
 }
 
-// The factory runs on the main thread; its StaffError counts like an answer's
-// (a rate-limit kind would back off, any other kind changes nothing).
-QCoro::Task<StaffApi> ShopSession::client()
+// The kept client, or a new one from the factory, kept when the session is
+// still there. The factory runs on the main thread; its StaffError counts
+// like an answer's (a rate-limit kind would back off, any other kind changes
+// nothing). A failed factory call keeps nothing, so the next call tries again.
+QCoro::Task<std::shared_ptr<const StaffApi>> ShopSession::client()
 {
+    // A copy: QCoro moves from an lvalue given to co_return.
+    if (client_)
+        co_return std::shared_ptr<const StaffApi>(client_);
     QPointer<ShopSession> self(this);
     // A copy, so a factory closure outlives this session while it runs.
     ApiFactory factory = apiFactory_;
+    std::exception_ptr failure;
+    std::shared_ptr<const StaffApi> made;
     try {
-        StaffApi api = co_await factory();
-        if (!self)
-            throw Cancelled();
-        co_return api;
+        made = std::make_shared<const StaffApi>(co_await factory());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        throw Cancelled();
+    if (failure)
+        rethrowHandled(failure);
+    if (!client_)
+        client_ = std::move(made);
+    co_return std::shared_ptr<const StaffApi>(client_);
+}
+
+void ShopSession::rethrowHandled(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
     } catch (const StaffError &error) {
-        if (self)
-            handle(error);
+        handle(error);
         throw;
     }
 }
@@ -73,28 +94,23 @@ QCoro::Task<bool> ShopSession::refreshInbox(bool force)
     if (!force && inboxFetchedAt_ && now - *inboxFetchedAt_ < inboxPolicy_.current)
         co_return false;
 
-    QPointer<ShopSession> self(this);
-    const StaffApi api = co_await client();
-    if (!self)
-        throw Cancelled();
-    InboxResponse answer;
-    try {
-        answer = co_await api.call<InboxResponse>("GET", QStringLiteral("inbox"), std::nullopt, std::nullopt,
-                                                  std::nullopt, true, StaffApi::Mode::staff);
-    } catch (const StaffError &error) {
-        if (self)
-            handle(error);
-        throw;
-    }
-    if (!self)
-        throw Cancelled();
+    FreshAnswer<InboxResponse> fresh =
+        co_await request(&StaffApi::callUnlessSame<InboxResponse>, QByteArray("GET"), QStringLiteral("inbox"),
+                         std::optional<qint64>(), std::optional<QJsonObject>(), std::optional<QString>(), true,
+                         StaffApi::Mode::staff, lastInboxAnswer_);
 
-    const QList<Notice> notices = InboxNotifier::diff(inbox_, answer, notified_);
-    inbox_ = std::move(answer);
     // The time of the request, not of the answer: the throttle counts from
-    // when the shop was asked.
+    // when the shop was asked. An answer whose bytes repeat the last one
+    // changes nothing else.
     inboxFetchedAt_ = now;
     inboxPolicy_.reset();
+    if (!fresh.record)
+        co_return true;
+
+    QPointer<ShopSession> self(this);
+    const QList<Notice> notices = InboxNotifier::diff(inbox_, *fresh.record, notified_);
+    inbox_ = std::move(*fresh.record);
+    lastInboxAnswer_ = std::move(fresh.raw);
     Q_EMIT changed();
     if (self && !notices.isEmpty() && onNotices_) {
         const NoticesCallback forward = onNotices_;
@@ -113,21 +129,8 @@ QCoro::Task<bool> ShopSession::loadHistory(bool force, bool more)
         co_return false;
     }
 
-    QPointer<ShopSession> self(this);
     const std::optional<qint64> before = more ? std::optional<qint64>(historyNextBefore_) : std::nullopt;
-    const StaffApi api = co_await client();
-    if (!self)
-        throw Cancelled();
-    HistoryResponse answer;
-    try {
-        answer = co_await api.history(historyPageSize, before);
-    } catch (const StaffError &error) {
-        if (self)
-            handle(error);
-        throw;
-    }
-    if (!self)
-        throw Cancelled();
+    const HistoryResponse answer = co_await request(&StaffApi::history, historyPageSize, before);
 
     QList<HistoryThread> merged = more ? history_ : QList<HistoryThread>();
     QSet<qint64> seen;
@@ -160,21 +163,10 @@ QCoro::Task<ThreadResponse> ShopSession::openThread(qint64 conversationId, bool 
             co_return cached->thread;
     }
 
-    QPointer<ShopSession> self(this);
-    const StaffApi api = co_await client();
-    if (!self)
-        throw Cancelled();
-    ThreadResponse answer;
-    try {
-        answer = co_await api.call<ThreadResponse>("GET", QStringLiteral("open"), conversationId, std::nullopt,
-                                                   std::nullopt, true, StaffApi::Mode::staff);
-    } catch (const StaffError &error) {
-        if (self)
-            handle(error);
-        throw;
-    }
-    if (!self)
-        throw Cancelled();
+    const ThreadResponse answer =
+        co_await request(&StaffApi::call<ThreadResponse>, QByteArray("GET"), QStringLiteral("open"),
+                         std::optional<qint64>(conversationId), std::optional<QJsonObject>(),
+                         std::optional<QString>(), true, StaffApi::Mode::staff);
     cache_.put(conversationId, CachedThread{answer, now, presentSignature});
     co_return answer;
 }
@@ -183,20 +175,9 @@ QCoro::Task<ThreadResponse> ShopSession::openThread(qint64 conversationId, bool 
 // transcript is fetched afresh next time.
 QCoro::Task<> ShopSession::action(QByteArray op, QJsonObject body, qint64 conversationId)
 {
-    QPointer<ShopSession> self(this);
-    const StaffApi api = co_await client();
-    if (!self)
-        throw Cancelled();
-    try {
-        co_await api.call<OkResponse>("POST", QString::fromLatin1(op), std::nullopt, std::move(body), std::nullopt,
-                                      true, StaffApi::Mode::staff);
-    } catch (const StaffError &error) {
-        if (self)
-            handle(error);
-        throw;
-    }
-    if (!self)
-        throw Cancelled();
+    co_await request(&StaffApi::call<OkResponse>, QByteArray("POST"), QString::fromLatin1(op),
+                     std::optional<qint64>(), std::optional<QJsonObject>(std::move(body)), std::optional<QString>(),
+                     true, StaffApi::Mode::staff);
     cache_.remove(conversationId);
 }
 
@@ -212,29 +193,13 @@ QCoro::Task<> ShopSession::release(qint64 conversationId)
 
 QCoro::Task<> ShopSession::setClosed(qint64 conversationId, bool closed)
 {
-    QPointer<ShopSession> self(this);
     co_await action(closed ? "close" : "reopen", IdRequest{conversationId}.toJson(), conversationId);
-    if (!self)
-        throw Cancelled();
     historyFetchedAt_.reset();
 }
 
 QCoro::Task<ReplyResponse> ShopSession::reply(qint64 conversationId, QString text, QString clientId)
 {
-    QPointer<ShopSession> self(this);
-    const StaffApi api = co_await client();
-    if (!self)
-        throw Cancelled();
-    ReplyResponse answer;
-    try {
-        answer = co_await api.reply(conversationId, std::move(text), std::move(clientId));
-    } catch (const StaffError &error) {
-        if (self)
-            handle(error);
-        throw;
-    }
-    if (!self)
-        throw Cancelled();
+    const ReplyResponse answer = co_await request(&StaffApi::reply, conversationId, std::move(text), std::move(clientId));
     cache_.remove(conversationId);
     co_return answer;
 }

@@ -13,28 +13,39 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The live state of one paired shop: its last inbox, the closed-conversation
 // history with the marker of the next page, recently opened transcripts, the
 // throttle of unforced inbox refreshes and the staff actions.
 //
-// Main thread only. Every operation that talks to the shop asks the factory
-// for a new client first and keeps none. Operations are not serialised: two
+// Main thread only. The first operation that talks to the shop asks the
+// factory for a client (which loads the device key) and the session keeps it
+// for its life, so the key store is asked once per session; a failed factory
+// call keeps nothing and the next operation asks again. A shop whose stored
+// record changes gets a new session. Operations are not serialised: two
 // may be in flight at once and each applies its own answer (callers guard
 // against overlaps). A failure leaves the state as it was, except that a
 // rate-limit answer lengthens the inbox throttle; the error is then thrown
 // on unchanged (StaffError, Cancelled, anything else). An operation whose
-// session was deleted while it waited ends with Cancelled.
+// session was deleted while it waited ends with Cancelled, whatever the shop
+// answered, and touches nothing of the session.
+//
+// An inbox answer whose bytes repeat the last one read is not decoded again:
+// the fetch time and throttle are recorded as for any success, and nothing
+// is published.
 class ShopSession : public QObject {
     Q_OBJECT
 public:
     // Makes a client for the shop; may throw (StaffError for a bad root or a
-    // missing key). Called on the main thread, once per operation.
+    // missing key). Called on the main thread, until one call succeeds.
     using ApiFactory = std::function<QCoro::Task<StaffApi>()>;
     // Receives the notices of an inbox refresh that produced any, in order.
     using NoticesCallback = std::function<void(ShopSession *session, const QList<Notice> &notices)>;
@@ -89,12 +100,38 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<StaffApi> client();
+    QCoro::Task<std::shared_ptr<const StaffApi>> client();
     QCoro::Task<> action(QByteArray op, QJsonObject body, qint64 conversationId);
     void handle(const StaffError &error);
+    // Runs handle() on a StaffError, then throws the failure on unchanged.
+    [[noreturn]] void rethrowHandled(std::exception_ptr failure);
+
+    // The one path of every request to the shop: the client, then `op` with
+    // `args` (held by value in this frame while it waits), then the check
+    // that the session still exists, then the back-off of a StaffError.
+    template <class R, class... Params, class... Args>
+    QCoro::Task<R> request(QCoro::Task<R> (StaffApi::*op)(Params...) const, Args... args)
+    {
+        QPointer<ShopSession> self(this);
+        const std::shared_ptr<const StaffApi> api = co_await client();
+        std::exception_ptr failure;
+        std::optional<R> answer;
+        try {
+            answer.emplace(co_await ((*api).*op)(std::move(args)...));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            throw Cancelled();
+        if (failure)
+            rethrowHandled(failure);
+        co_return std::move(*answer);
+    }
 
     PairedShop shop_;
     ApiFactory apiFactory_;
+    std::shared_ptr<const StaffApi> client_;    // made on the first request, kept
+    std::optional<HttpAnswer> lastInboxAnswer_; // the bytes `inbox_` was read from
     Clock clock_;
     std::optional<double> inboxFetchedAt_;
     std::optional<double> historyFetchedAt_;

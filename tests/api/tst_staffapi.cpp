@@ -505,6 +505,64 @@ private slots:
         QCOMPARE(shop.received().size(), 1);
     }
 
+    // An answer is at most NetworkTransport::maxAnswerBytes: an announced
+    // length beyond it is refused before the body comes, a body streamed
+    // beyond it is cut off as it passes the limit; an answer of exactly the
+    // limit arrives whole. A refusal is a sending failure (default kind,
+    // status 0) with its own description.
+    void answerSizeIsLimited_data()
+    {
+        QTest::addColumn<qint64>("filler");
+        QTest::addColumn<qint64>("announced"); // -1: the real length
+        QTest::addColumn<bool>("unannounced");
+        QTest::addColumn<bool>("refused");
+        constexpr qint64 limit = NetworkTransport::maxAnswerBytes;
+        QTest::newRow("announced over the limit, no body sent") << qint64(0) << (limit + 1)
+                                                               << false << true;
+        QTest::newRow("announced far over, body streaming") << 4 * limit << qint64(-1) << false << true;
+        QTest::newRow("unannounced, streamed past the limit") << limit + 1 << qint64(-1) << true
+                                                              << true;
+        QTest::newRow("unannounced, exactly the limit") << limit << qint64(-1) << true << false;
+    }
+
+    void answerSizeIsLimited()
+    {
+        QFETCH(qint64, filler);
+        QFETCH(qint64, announced);
+        QFETCH(bool, unannounced);
+        QFETCH(bool, refused);
+        TestShop shop;
+        TestShop::Answer big;
+        big.fillerBytes = filler;
+        if (announced >= 0)
+            big.contentLength = announced;
+        big.unannounced = unannounced;
+        shop.answerAlways(u"info"_s, big);
+        const StaffApi api(transport_, ShopEndpoint::create(shop.root(), ShopProduct::corvalaAi, false));
+
+        HttpRequest request;
+        request.url = api.endpoint().build(u"info"_s);
+        request.method = "GET";
+        if (!refused) {
+            const HttpAnswer answer = runTask(transport_->send(request));
+            QCOMPARE(answer.status, 200);
+            QCOMPARE(answer.body.size(), filler);
+            return;
+        }
+        try {
+            runTask(transport_->send(request));
+            QFAIL("an oversized answer was accepted");
+        } catch (const TransportFailure &failure) {
+            QCOMPARE(QString::fromUtf8(failure.what()), u"odpowiedź jest za duża"_s);
+        }
+        // Through the client: the default kind of the mode, status 0.
+        const std::optional<StaffError> error = staffErrorOf(api.info());
+        QVERIFY(error);
+        QCOMPARE(error->kind, StaffErrorKind::notAnApp);
+        QCOMPARE(error->httpStatus, 0);
+        QCOMPARE(error->message, u"odpowiedź jest za duża"_s);
+    }
+
     void connectionStaysOpenAndKeepsNoCookies()
     {
         TestShop shop;

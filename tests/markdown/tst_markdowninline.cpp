@@ -151,6 +151,27 @@ private slots:
         QTest::newRow("no domain dot") << QStringLiteral("http://localhost") << QStringLiteral("http://localhost");
         QTest::newRow("glued to word") << QStringLiteral("xhttp://a.example") << QStringLiteral("xhttp://a.example");
         QTest::newRow("not inside code") << QStringLiteral("`www.a.example`") << QStringLiteral("C:www.a.example");
+
+        // Shapes whose reading must stay one pass: an image opener stays open
+        // around a link, a link closes every "[" below it, a code span finds
+        // the next run of its own length past runs of other lengths, and a
+        // tail of ")" is balanced against the address once.
+        QTest::newRow("image around a link")
+            << QStringLiteral("![x [a](http://x.example)](http://y.example)") << QStringLiteral("x |U:a>http://x.example");
+        QTest::newRow("link inside image inside brackets")
+            << QStringLiteral("[[![a](b)](http://y.example)") << QStringLiteral("[|U:a>http://y.example");
+        QTest::newRow("links close the brackets below them")
+            << QStringLiteral("[[a](http://x.example) [b](http://y.example)](c)")
+            << QStringLiteral("[|U:a>http://x.example| |U:b>http://y.example|](c)");
+        QTest::newRow("code span past longer runs") << QStringLiteral("e`e``e```e``e`")
+                                                    << QStringLiteral("e|C:e``e```e``e");
+        QTest::newRow("address before closing parentheses")
+            << QStringLiteral("www.sklep.pl/a)))") << QStringLiteral("U:www.sklep.pl/a>http://www.sklep.pl/a|)))");
+        QTest::newRow("address with balanced parentheses")
+            << QStringLiteral("(www.sklep.pl/a(b)))")
+            << QStringLiteral("(|U:www.sklep.pl/a(b)>http://www.sklep.pl/a(b)|))");
+        QTest::newRow("address before punctuation and parentheses")
+            << QStringLiteral("www.sklep.pl/a).)") << QStringLiteral("U:www.sklep.pl/a>http://www.sklep.pl/a|).)");
     }
 
     void runs()

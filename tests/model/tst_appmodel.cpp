@@ -165,6 +165,44 @@ private Q_SLOTS:
         QTRY_VERIFY(!dropped); // deleted once the event loop turns
     }
 
+    // A shop paired again under the same device id (another key, other
+    // fields) gets a new session on reload, which signs with the new key;
+    // an unchanged record keeps its session and its kept signer.
+    void reloadRebuildsASessionWhoseRecordChanged()
+    {
+        ModelRig rig;
+        const PairedShop a = rig.addShop(QStringLiteral("a.test"));
+        auto model = rig.makeModel();
+        rig.transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(inboxJson({{.id = 1}})));
+        QPointer<ShopSession> first = model->session(a.deviceId);
+        QVERIFY(run(first->refreshInbox(true)));
+        QCOMPARE(rig.keys->loadCalls(), 1);
+
+        model->reloadSessions();
+        QCOMPARE(model->session(a.deviceId), first.data());
+        QVERIFY(run(first->refreshInbox(true)));
+        QCOMPARE(rig.keys->loadCalls(), 1); // kept
+
+        PairedShop again = a;
+        again.keyId = run(rig.keys->createKey()).keyId;
+        again.label = QStringLiteral("Nowy");
+        QCOMPARE(rig.repo->save(again), std::nullopt);
+        run(rig.keys->deleteKey(a.keyId));
+        model->reloadSessions();
+        ShopSession *second = model->session(a.deviceId);
+        QVERIFY(second);
+        QVERIFY(second != first.data());
+        QCOMPARE(second->shop(), again);
+        QVERIFY(!first || !first->forwardsNotices());
+        QCOMPARE(model->shops(), QList<PairedShop>{again});
+        QCOMPARE(model->settings().activeDeviceId, a.deviceId);
+
+        // The new session loads the new key; the old one is gone from the store.
+        QVERIFY(run(second->refreshInbox(true)));
+        QCOMPARE(rig.keys->loadCalls(), 2);
+        QTRY_VERIFY(!first);
+    }
+
     void unreadableShopFileClearsEverything()
     {
         ModelRig rig;

@@ -155,6 +155,71 @@ private Q_SLOTS:
         QVERIFY(!model->backgroundTimer()->isActive());
     }
 
+    // A key store that never answers (an unlock prompt nobody answers) ends
+    // the poll's wait for it at the limit: the tick fails, the flag is
+    // clear, and once the store answers again the next tick polls. The
+    // session keeps no failed signer, so it asks the store again.
+    void silentKeyStoreNeverStopsPolling()
+    {
+        ModelRig rig;
+        rig.addShop(QStringLiteral("a.test"));
+        auto model = rig.makeModel();
+        model->setKeyStoreLimit(std::chrono::milliseconds(100));
+        rig.transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(inboxJson({{.id = 1}})));
+        rig.keys->setSilent(true);
+
+        run(model->pollBackground());
+        QVERIFY(!model->isPolling());
+        QCOMPARE(rig.keys->loadCalls(), 1);
+        QCOMPARE(rig.transport->count(QStringLiteral("inbox")), 0);
+        QCOMPARE(model->waitingCount(), 0);
+
+        rig.keys->setSilent(false); // the late answer of the first load goes nowhere
+        QTest::qWait(10);
+        run(model->pollBackground());
+        QVERIFY(!model->isPolling());
+        QCOMPARE(rig.keys->loadCalls(), 2);
+        QCOMPARE(rig.transport->count(QStringLiteral("inbox")), 1);
+        QCOMPARE(model->waitingCount(), 1);
+
+        // The signer is kept: later polls sign without the store.
+        rig.now += 10;
+        run(model->pollBackground());
+        QCOMPARE(rig.transport->count(QStringLiteral("inbox")), 2);
+        QCOMPARE(rig.keys->loadCalls(), 2);
+    }
+
+    // A disconnect whose key store never answers still ends: the shop is
+    // removed and the model can poll again.
+    void silentKeyStoreNeverHoldsADisconnect()
+    {
+        ModelRig rig;
+        const PairedShop a = rig.addShop(QStringLiteral("a.test"));
+        auto model = rig.makeModel();
+        model->setKeyStoreLimit(std::chrono::milliseconds(100));
+        rig.keys->setSilent(true);
+        QVERIFY(!run(model->disconnect(a)));
+        QVERIFY(model->shops().isEmpty());
+        QVERIFY(model->sessions().isEmpty());
+        rig.keys->setSilent(false); // the late answers go nowhere
+        QTest::qWait(10);
+    }
+
+    // A poll whose model is deleted while it waits leaves nothing behind.
+    void modelGoneDuringAPoll()
+    {
+        ModelRig rig;
+        rig.addShop(QStringLiteral("a.test"));
+        auto model = rig.makeModel();
+        rig.transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(inboxJson({{.id = 1}})));
+        rig.transport->hold();
+        model->startBackgroundPolling();
+        QTRY_COMPARE(rig.transport->waiting(), 1);
+        model.reset();
+        rig.transport->releaseAll();
+        QTest::qWait(20);
+    }
+
     void timerTickPolls()
     {
         ModelRig rig;

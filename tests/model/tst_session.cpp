@@ -39,6 +39,12 @@ std::optional<StaffErrorKind> failureKind(QCoro::Task<T> task)
     return std::nullopt;
 }
 
+template <class T>
+QCoro::Task<> ignoreResult(QCoro::Task<T> task)
+{
+    co_await std::move(task);
+}
+
 } // namespace
 
 class SessionTest : public QObject {
@@ -399,26 +405,122 @@ private Q_SLOTS:
         QCOMPARE(refused.inboxPolicy().current, 5.0);
     }
 
+    // Each of the seven operations, its session deleted while the request
+    // is in flight, ends as a cancellation whatever the shop then answers,
+    // and touches nothing of the deleted session (the sanitizer build
+    // watches for that).
+    void sessionGoneWhileWaitingEndsAsCancelled_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<bool>("rateLimited");
+        for (const bool limited : {false, true}) {
+            const char *suffix = limited ? " answered 429" : " answered";
+            for (const char *op : {"inbox", "history", "open", "take", "release", "close", "reply"})
+                QTest::addRow("%s%s", op, suffix) << QString::fromLatin1(op) << limited;
+        }
+    }
+
     void sessionGoneWhileWaitingEndsAsCancelled()
     {
+        QFETCH(QString, op);
+        QFETCH(bool, rateLimited);
         transport->hold();
-        transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(inboxJson({{.id = 1, .preview = QStringLiteral("x")}})));
+        const QJsonObject ok{{QStringLiteral("ok"), true}};
+        FakeTransport::Answer answer = op == u"inbox"    ? FakeTransport::json(inboxJson({{.id = 1, .preview = QStringLiteral("x")}}))
+                                     : op == u"history" ? FakeTransport::json(historyJson({1, 2}, 0))
+                                     : op == u"open"    ? FakeTransport::json(threadJson(5))
+                                     : op == u"reply"   ? FakeTransport::json({{QStringLiteral("ok"), true}, {QStringLiteral("id"), 77}})
+                                                        : FakeTransport::json(ok);
+        if (rateLimited)
+            answer = FakeTransport::error(429, QStringLiteral("slow down"));
+        transport->setAnswer(op, answer);
         auto *doomed = new ShopSession(shop(QStringLiteral("shop.test")),
                                        [t = transport, s = signer] { return fakeClient(t, s); }, [this] { return now; });
-        bool cancelled = false;
-        auto watch = [&](QCoro::Task<bool> task) -> QCoro::Task<> {
-            try {
-                co_await std::move(task);
-            } catch (const Cancelled &) {
-                cancelled = true;
-            }
-        };
-        QCoro::Task<> running = watch(doomed->refreshInbox(true));
+        int changes = 0;
+        connect(doomed, &ShopSession::changed, this, [&changes] { ++changes; });
+
+        QCoro::Task<> call = op == u"inbox"     ? ignoreResult(doomed->refreshInbox(true))
+                           : op == u"history" ? ignoreResult(doomed->loadHistory(true, false))
+                           : op == u"open"    ? ignoreResult(doomed->openThread(5, true))
+                           : op == u"take"    ? doomed->take(5, false)
+                           : op == u"release" ? doomed->release(5)
+                           : op == u"close"   ? doomed->setClosed(5, true)
+                                              : ignoreResult(doomed->reply(5, QStringLiteral("hej"), QStringLiteral("c1")));
         QTRY_COMPARE(transport->waiting(), 1);
+        QCOMPARE(transport->sent().last().op, op);
         delete doomed;
         transport->releaseAll();
-        run(std::move(running));
+        bool cancelled = false;
+        try {
+            run(std::move(call));
+        } catch (const Cancelled &) {
+            cancelled = true;
+        }
         QVERIFY(cancelled);
+        QCOMPARE(changes, 0);
+    }
+
+    // The session asks its factory (which loads the device key) once and
+    // keeps the client; a failed factory call is not kept.
+    void clientIsMadeOnceAndAFailureIsNotKept()
+    {
+        int made = 0;
+        bool refuse = true;
+        ShopSession kept(shop(QStringLiteral("shop.test")),
+                         [&made, &refuse, t = transport, s = signer]() -> QCoro::Task<StaffApi> {
+                             ++made;
+                             return refuse ? refusedClient() : fakeClient(t, s);
+                         },
+                         [this] { return now; });
+        transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(inboxJson({})));
+        transport->setAnswer(QStringLiteral("open"), FakeTransport::json(threadJson(5)));
+        QCOMPARE(failureKind(kept.refreshInbox(true)), StaffErrorKind::localValidation);
+        QCOMPARE(made, 1);
+        refuse = false;
+        QVERIFY(run(kept.refreshInbox(true)));
+        run(kept.openThread(5, true));
+        QVERIFY(run(kept.refreshInbox(true)));
+        QCOMPARE(made, 2);
+        QCOMPARE(transport->count(QStringLiteral("inbox")), 2);
+    }
+
+    // An inbox answer whose bytes repeat the last one is not decoded or
+    // published again, but counts as a success for the throttle; other
+    // bytes are read and published as usual.
+    void repeatedInboxBytesPublishNothing()
+    {
+        QSignalSpy changed(session.get(), &ShopSession::changed);
+        const FakeTransport::Answer first = FakeTransport::json(inboxJson({{.id = 1, .preview = QStringLiteral("a")}}));
+        transport->setAnswer(QStringLiteral("inbox"), first);
+        QVERIFY(refresh());
+        QCOMPARE(changed.count(), 1);
+        const std::optional<InboxResponse> before = session->inbox();
+
+        // A rate-limit answer lengthens the wait; the same bytes as before
+        // then reset it, and record the fetch time, without a change.
+        transport->script(QStringLiteral("inbox"), FakeTransport::error(429));
+        now += 5;
+        QCOMPARE(failureKind(session->refreshInbox(false)), StaffErrorKind::rateLimited);
+        QCOMPARE(session->inboxPolicy().current, 10.0);
+        now += 10;
+        QVERIFY(refresh());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(session->inbox(), before);
+        QCOMPARE(*session->inboxFetchedAt(), now);
+        QCOMPARE(session->inboxPolicy().current, 5.0);
+
+        transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(inboxJson({{.id = 1, .preview = QStringLiteral("b")}})));
+        now += 5;
+        QVERIFY(refresh());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(session->inbox()->requests->first().preview, QStringLiteral("b"));
+
+        // Back to the first bytes: they differ from the last ones read.
+        transport->setAnswer(QStringLiteral("inbox"), first);
+        now += 5;
+        QVERIFY(refresh());
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(session->inbox(), before);
     }
 };
 

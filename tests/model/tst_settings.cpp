@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,6 +160,8 @@ private slots:
     {
         QFETCH(QByteArray, file);
         writeFile(path_, file);
+        // Silent to the caller, but it leaves a trace (without the content).
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings file is not a JSON object")));
         const AppSettings loaded = JsonSettingsStore(path_).load();
         QCOMPARE(loaded, AppSettings{});
         QCOMPARE(readFile(path_), file);
@@ -166,14 +169,17 @@ private slots:
 
     void missingFileIsFreshAndNotCreated()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         const AppSettings loaded = JsonSettingsStore(path_).load();
         QCOMPARE(loaded, AppSettings{});
         QCOMPARE(loaded.settingsVersion, 3);
         QCOMPARE(loaded.language, QString());
         QVERIFY(!QFile::exists(path_));
 
-        // A folder where the file should be reads like a missing file.
+        // A folder where the file should be reads like a missing file (but
+        // is not the normal first start, so it leaves a trace).
         QVERIFY(QDir().mkpath(path_));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings file cannot be read")));
         QCOMPARE(JsonSettingsStore(path_).load(), AppSettings{});
     }
 
@@ -255,6 +261,7 @@ private slots:
         const QString blocker = dir_->filePath(QStringLiteral("blocker"));
         writeFile(blocker, "x");
         JsonSettingsStore store(blocker + QStringLiteral("/settings.json"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings not saved: .+")));
         store.save(AppSettings{});
         QCOMPARE(store.load(), AppSettings{});
         QCOMPARE(readFile(blocker), QByteArray("x"));

@@ -317,6 +317,86 @@ private slots:
         QCOMPARE(readFile(path_), QByteArray("broken"));
     }
 
+    // A pairing time is read only when its UTC time lies in the years 0001 to
+    // 9999, the years the written form holds: a file the reader accepts is
+    // one that the next save writes and reads back.
+    void pairedAtRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QDateTime>("utc");
+        const auto utc = [](int y, int mo, int d, int h, int mi, int s) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+        };
+        QTest::newRow("last second of 9999") << QByteArray("9999-12-31T23:59:59Z") << true
+                                             << utc(9999, 12, 31, 23, 59, 59);
+        QTest::newRow("first second of 0001") << QByteArray("0001-01-01T00:00:00Z") << true
+                                              << utc(1, 1, 1, 0, 0, 0);
+        QTest::newRow("9999 at -01:00 is 10000 in UTC") << QByteArray("9999-12-31T23:30:00-01:00") << false
+                                                        << QDateTime();
+        QTest::newRow("0001 at +01:00 is year 0 in UTC") << QByteArray("0001-01-01T00:30:00+01:00") << false
+                                                         << QDateTime();
+        QTest::newRow("9999 at +14:00 stays in 9999") << QByteArray("9999-12-31T23:30:00+14:00") << true
+                                                      << utc(9999, 12, 31, 9, 30, 0);
+        QTest::newRow("9999 at -14:00 passes 9999") << QByteArray("9999-12-31T10:00:00-14:00") << false
+                                                    << QDateTime();
+        QTest::newRow("0001 at -14:00 stays in 0001") << QByteArray("0001-01-01T00:30:00-14:00") << true
+                                                      << utc(1, 1, 1, 14, 30, 0);
+        QTest::newRow("0001 at +14:00 falls before 0001") << QByteArray("0001-01-01T13:59:59+14:00") << false
+                                                          << QDateTime();
+        QTest::newRow("ordinary time at +14:00") << QByteArray("2025-03-14T23:26:53+14:00") << true
+                                                 << utc(2025, 3, 14, 9, 26, 53);
+    }
+
+    void pairedAtRoundTrip()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, readable);
+        QFETCH(QDateTime, utc);
+        const QByteArray file = "[" + entry("2025-03-14T09:26:53Z", stored) + "]";
+        writeFile(path_, file);
+        JsonShopRepository repo(path_);
+        const QList<PairedShop> first = repo.load();
+        QCOMPARE(first.size(), readable ? 1 : 0);
+        if (!readable)
+            return;
+        QCOMPARE(first.first().pairedAt, utc);
+
+        // What was read is written and reads back equal, beside a new shop.
+        QCOMPARE(repo.save(shop(QStringLiteral("d2"))), std::nullopt);
+        const QList<PairedShop> again = repo.load();
+        QCOMPARE(again.size(), 2);
+        QCOMPARE(again.first(), first.first());
+        QCOMPARE(again.first().pairedAt.toUTC().toString(Qt::ISODate).toLatin1(),
+                 utc.toString(Qt::ISODate).toLatin1());
+    }
+
+    // A shop whose pairing time the reader would refuse is not written: the
+    // file keeps the shops it held, and the save says why.
+    void saveNeverWritesAListThatWouldNotReadBack_data()
+    {
+        QTest::addColumn<QDateTime>("pairedAt");
+        QTest::newRow("10000 in UTC") << QDateTime(QDate(9999, 12, 31), QTime(23, 30), QTimeZone(-3600));
+        QTest::newRow("year 0 in UTC") << QDateTime(QDate(1, 1, 1), QTime(0, 30), QTimeZone(3600));
+        QTest::newRow("far future") << QDateTime(QDate(12000, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("before the era") << QDateTime(QDate(-5, 6, 1), QTime(0, 0), Qt::UTC);
+    }
+
+    void saveNeverWritesAListThatWouldNotReadBack()
+    {
+        QFETCH(QDateTime, pairedAt);
+        JsonShopRepository repo(path_);
+        QCOMPARE(repo.save(shop(QStringLiteral("a"))), std::nullopt);
+        const QByteArray before = readFile(path_);
+        PairedShop late = shop(QStringLiteral("b"));
+        late.pairedAt = pairedAt;
+        const std::optional<QString> error = repo.save(late);
+        QVERIFY(error.has_value());
+        QVERIFY(!error->isEmpty());
+        QCOMPARE(readFile(path_), before);
+        QCOMPARE(ids(repo.load()), QStringList{QStringLiteral("a:Laptop")});
+    }
+
     void shopThatCannotBeEncodedLeavesTheFile()
     {
         JsonShopRepository repo(path_);

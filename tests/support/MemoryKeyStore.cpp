@@ -5,6 +5,8 @@
 
 #include <QUuid>
 
+#include <qcoro/qcorosignal.h>
+
 #include <algorithm>
 
 QCoro::Task<CreatedKey> MemoryKeyStore::createKey()
@@ -24,6 +26,8 @@ QCoro::Task<CreatedKey> MemoryKeyStore::createKey()
 QCoro::Task<std::shared_ptr<const RequestSigning>> MemoryKeyStore::loadSigner(QString keyId)
 {
     ++loadCalls_;
+    if (silent_)
+        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::ended);
     if (auto message = std::exchange(loadFailure_, std::nullopt))
         throw StaffError(StaffErrorKind::localValidation, 0, *message);
     const auto it = items_.constFind(keyId);
@@ -38,9 +42,18 @@ QCoro::Task<std::shared_ptr<const RequestSigning>> MemoryKeyStore::loadSigner(QS
 
 QCoro::Task<void> MemoryKeyStore::deleteKey(QString keyId)
 {
+    if (silent_)
+        co_await qCoro(silence_.get(), &MemoryKeyStoreSilence::ended);
     deleted_.append(keyId);
     items_.remove(keyId);
-    co_return;
+}
+
+void MemoryKeyStore::setSilent(bool silent)
+{
+    const bool ending = silent_ && !silent;
+    silent_ = silent;
+    if (ending)
+        Q_EMIT silence_->ended();
 }
 
 void MemoryKeyStore::failNextCreate(const QString &cause)

@@ -4,10 +4,19 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+// What the calls of a silent store wait on.
+class MemoryKeyStoreSilence : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void ended();
+};
 
 // A DeviceKeyStore for tests, holding its items in memory with the rules of
 // the real store: one item per key id, added without replacing, "kc-" ids
@@ -28,6 +37,12 @@ public:
     // message, whatever is stored. Once only.
     void failNextLoad(const QString &message = QStringLiteral("pęk kluczy: -1"));
 
+    // While silent, loadSigner() and deleteKey() do not answer, as a keyring
+    // behind an unlock prompt that nobody answers (the calls are counted).
+    // Ending the silence lets the waiting calls go on as usual, long after
+    // their callers stopped waiting.
+    void setSilent(bool silent);
+
     // Stores raw bytes under an id, without replacing; false when the id is taken.
     bool put(const QString &keyId, const QByteArray &bytes);
     bool contains(const QString &keyId) const { return items_.contains(keyId); }
@@ -44,4 +59,6 @@ private:
     std::optional<QString> loadFailure_;
     int createCalls_ = 0;
     int loadCalls_ = 0;
+    bool silent_ = false;
+    std::unique_ptr<MemoryKeyStoreSilence> silence_ = std::make_unique<MemoryKeyStoreSilence>();
 };

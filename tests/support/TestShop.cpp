@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -473,21 +474,60 @@ void TestShop::respond(QTcpSocket *socket, const Answer &answer)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n";
     out += "Content-Type: " + answer.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    if (answer.unannounced)
+        out += "Connection: close\r\n";
+    else
+        out += "Content-Length: "
+            + QByteArray::number(answer.contentLength.value_or(answer.body.size() + answer.fillerBytes)) + "\r\n";
     for (const auto &[key, value] : answer.headers)
         out += key + ": " + value + "\r\n";
     out += "\r\n" + answer.body;
 
     if (answer.delayMs < 0)
         return;
-    if (answer.delayMs == 0) {
+    const qint64 filler = answer.fillerBytes;
+    const bool closeAfter = answer.unannounced;
+    const auto send = [socket, out, filler, closeAfter] {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
         socket->write(out);
+        if (filler > 0)
+            streamFiller(socket, filler, closeAfter);
+        else if (closeAfter)
+            socket->disconnectFromHost();
+    };
+    if (answer.delayMs == 0) {
+        send();
         return;
     }
     // The socket is the timer's context: a client that gave up and closed
     // the connection gets nothing.
-    QTimer::singleShot(answer.delayMs, socket, [socket, out] {
-        if (socket->state() == QAbstractSocket::ConnectedState)
-            socket->write(out);
-    });
+    QTimer::singleShot(answer.delayMs, socket, send);
+}
+
+void TestShop::streamFiller(QTcpSocket *socket, qint64 bytes, bool closeAfter)
+{
+    static const QByteArray chunk(64 * 1024, 'x');
+    auto left = std::make_shared<qint64>(bytes);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    // Both the text not yet encrypted and the encrypted bytes not yet taken
+    // by the system count, so the shop holds a few chunks at most.
+    const auto pending = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    const auto topUp = [socket, left, connection, closeAfter, pending] {
+        while (*left > 0 && pending() < 4 * chunk.size()) {
+            const qint64 size = std::min<qint64>(*left, chunk.size());
+            socket->write(chunk.constData(), size);
+            *left -= size;
+        }
+        if (*left == 0) {
+            QObject::disconnect(*connection);
+            *left = -1;
+            if (closeAfter)
+                socket->disconnectFromHost();
+        }
+    };
+    *connection = tls ? connect(tls, &QSslSocket::encryptedBytesWritten, socket, topUp)
+                      : connect(socket, &QIODevice::bytesWritten, socket, topUp);
+    topUp();
 }

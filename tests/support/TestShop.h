@@ -46,6 +46,14 @@ public:
         QByteArray contentType = "application/json";
         QList<std::pair<QByteArray, QByteArray>> headers; // extra headers, e.g. Location
         int delayMs = 0;                                   // < 0: never answer
+        // Bytes of filler sent after `body`, written as the connection drains,
+        // so the shop itself holds little of a large answer.
+        qint64 fillerBytes = 0;
+        // The Content-Length sent; none: the real length of body and filler.
+        std::optional<qint64> contentLength;
+        // No Content-Length at all: the answer ends when the shop closes the
+        // connection after the filler.
+        bool unannounced = false;
 
         static Answer json(const QJsonObject &object, int status = 200);
         static Answer html(int status, const QByteArray &page = {});
@@ -121,6 +129,7 @@ private:
     Answer pair(const Received &request);
     Answer history(const Received &request) const;
     void respond(QTcpSocket *socket, const Answer &answer);
+    static void streamFiller(QTcpSocket *socket, qint64 bytes, bool closeAfter);
 
     ShopProduct edition_;
     QString rootPath_;

@@ -19,9 +19,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <qcoro/qcorotimer.h>
+#include <QTimer>
 
-#include <chrono>
+#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -29,8 +29,18 @@ namespace {
 
 const QString shopHost = u"sklep-zielony-zakatek.example"_s;
 
+// Requests held for a busy picture wait for this timer, which writeAll()
+// fires before it ends, so no task is left waiting when the model goes.
+QTimer *heldUntil = nullptr;
+
+QCoro::Task<void> waitForRelease()
+{
+    if (heldUntil)
+        co_await qCoro(heldUntil, &QTimer::timeout);
+}
+
 // Answers every request as the shop's "info", at once or, while `hold` is
-// set, never (so the window stays busy).
+// set, once the pictures are taken (so the window stays busy meanwhile).
 class PictureTransport : public HttpTransport {
 public:
     bool hold = false;
@@ -38,19 +48,20 @@ public:
     QCoro::Task<HttpAnswer> send(HttpRequest) override
     {
         if (hold)
-            co_await QCoro::sleepFor(std::chrono::hours(24));
+            co_await waitForRelease();
         const QJsonObject info{{"ok"_L1, true}, {"v"_L1, 1}, {"product"_L1, u"corvalaai"_s},
                                {"name"_L1, u"Sklep Ogrodniczy Zielony Zakątek"_s}, {"host"_L1, shopHost}};
         co_return HttpAnswer{200, QJsonDocument(info).toJson(QJsonDocument::Compact)};
     }
 };
 
-// Makes no keys: creating one waits for ever, which keeps step 2 busy.
+// Makes no keys: creating one waits until the pictures are taken, which keeps
+// step 2 busy.
 class PictureKeys : public DeviceKeyStore {
 public:
     QCoro::Task<CreatedKey> createKey() override
     {
-        co_await QCoro::sleepFor(std::chrono::hours(24));
+        co_await waitForRelease();
         co_return CreatedKey{};
     }
     QCoro::Task<std::shared_ptr<const RequestSigning>> loadSigner(QString) override
@@ -89,6 +100,9 @@ void settle()
 QStringList SettingsShots::writeAll(const QString &dir)
 {
     QTemporaryDir data;
+    QTimer release;
+    release.setSingleShot(true);
+    heldUntil = &release;
     auto transport = std::make_shared<PictureTransport>();
     auto repo = std::make_shared<JsonShopRepository>(data.filePath(u"shops.json"_s));
     repo->save(shop(u"a-very-long-shop-host-name-that-does-not-fit.sklep-internetowy.example"_s, u"anna.kowalska"_s,
@@ -151,5 +165,10 @@ QStringList SettingsShots::writeAll(const QString &dir)
             save(appearance, pages[page], window);
         }
     }
+    // Let the held probe and pairing end while the model is still here.
+    release.start(0);
+    for (int i = 0; i < 20; ++i)
+        settle();
+    heldUntil = nullptr;
     return written;
 }

@@ -2,7 +2,6 @@
 
 #include "markdown/TextTrim.h"
 #include "model/Loc.h"
-#include "ui/kit/TimeText.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,7 +32,7 @@ ConversationItem header(const QString &title)
 }
 
 ConversationItem row(qint64 id, const std::optional<QString> &contact, const QString &preview, const QString &stamp,
-                     const QDateTime &now, const QString &chip, bool accent)
+                     RelativeTimes &times, const QString &chip, bool accent)
 {
     ConversationItem item;
     item.kind = ConversationItem::Kind::row;
@@ -41,7 +40,7 @@ ConversationItem row(qint64 id, const std::optional<QString> &contact, const QSt
     item.threadId = id;
     item.title = ConversationItems::title(contact, id);
     item.preview = preview;
-    item.time = TimeText::relative(stamp, now);
+    item.time = times.text(stamp);
     item.chip = chip;
     item.chipAccent = accent;
     item.avatarName = contact.value_or(QString());
@@ -106,11 +105,15 @@ int ConversationItems::compareCodePoints(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-QList<ConversationItem> ConversationItems::live(const std::optional<InboxResponse> &inbox, const QDateTime &now)
+QList<ConversationItem> ConversationItems::live(const std::optional<InboxResponse> &inbox, const QDateTime &now,
+                                                RelativeTimes *times)
 {
     QList<ConversationItem> items;
     if (!inbox)
         return items;
+    RelativeTimes once;
+    RelativeTimes &ages = times ? *times : once;
+    ages.begin(now);
     const Texts texts;
     const QList<InboxItem> none;
     const QList<InboxItem> &requests = inbox->requests ? *inbox->requests : none;
@@ -120,7 +123,7 @@ QList<ConversationItem> ConversationItems::live(const std::optional<InboxRespons
     if (!requests.isEmpty()) {
         items.append(header(Loc::t(QStringLiteral("main.header_requests"))));
         for (const InboxItem &item : requests)
-            items.append(row(item.id, item.contact, item.preview, item.since, now, texts.waiting, true));
+            items.append(row(item.id, item.contact, item.preview, item.since, ages, texts.waiting, true));
     }
 
     if (!active.isEmpty()) {
@@ -145,22 +148,25 @@ QList<ConversationItem> ConversationItems::live(const std::optional<InboxRespons
         for (qsizetype position : order) {
             const InboxItem &item = active[position];
             const auto [chip, accent] = activeChip(item, texts);
-            items.append(row(item.id, item.contact, item.preview, item.since, now, chip, accent));
+            items.append(row(item.id, item.contact, item.preview, item.since, ages, chip, accent));
         }
     }
     return items;
 }
 
 QList<ConversationItem> ConversationItems::history(const QList<HistoryThread> &threads, qint64 nextBefore,
-                                                   const QDateTime &now)
+                                                   const QDateTime &now, RelativeTimes *times)
 {
     QList<ConversationItem> items;
     items.reserve(threads.size() + 1);
+    RelativeTimes once;
+    RelativeTimes &ages = times ? *times : once;
+    ages.begin(now);
     const Texts texts;
     for (const HistoryThread &thread : threads) {
         const auto [chip, accent] = historyChip(thread, texts);
         const QString &stamp = thread.updated.isEmpty() ? thread.since : thread.updated;
-        items.append(row(thread.id, thread.contact, thread.preview, stamp, now, chip, accent));
+        items.append(row(thread.id, thread.contact, thread.preview, stamp, ages, chip, accent));
     }
     if (nextBefore != 0) {
         ConversationItem more;

@@ -3,6 +3,7 @@
 #include "api/HistoryWire.h"
 #include "api/InboxWire.h"
 #include "ui/main/ConversationItem.h"
+#include "ui/main/RelativeTimes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,11 +21,14 @@ namespace ConversationItems {
 // then an "Active" header and the active conversations (the user's own
 // waiting ones first, then newer `since` first, then the server's order).
 // A header appears only over a non-empty list; no inbox gives no items.
-QList<ConversationItem> live(const std::optional<InboxResponse> &inbox, const QDateTime &now);
+// `times` remembers the age texts between builds (none: worked out afresh).
+QList<ConversationItem> live(const std::optional<InboxResponse> &inbox, const QDateTime &now,
+                             RelativeTimes *times = nullptr);
 
 // The history list in the server's order, then the more entry while
 // `nextBefore` is not 0.
-QList<ConversationItem> history(const QList<HistoryThread> &threads, qint64 nextBefore, const QDateTime &now);
+QList<ConversationItem> history(const QList<HistoryThread> &threads, qint64 nextBefore, const QDateTime &now,
+                                RelativeTimes *times = nullptr);
 
 // Requests plus the user's own active conversations that wait, with status
 // "human"; 0 without an inbox.

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -42,7 +43,9 @@ void MainRoot::rebuild()
         return;
     revision_ = model_->uiRevision();
     applyPalette();
-    refresh_->setText(Loc::t(QStringLiteral("main.refresh_tip")));
+    // The menus' wording: the tip without its shortcut in parentheses.
+    refresh_->setText(Loc::t(QStringLiteral("main.refresh_tip"))
+                          .remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)"))));
     if (view_) {
         layout()->removeWidget(view_);
         view_->hide();

@@ -6,6 +6,7 @@
 #include "ui/main/Bottom.h"
 #include "ui/main/ConversationItem.h"
 #include "ui/main/MainTiming.h"
+#include "ui/main/RelativeTimes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -243,10 +244,13 @@ private:
         QString text;
         std::optional<QString> clientId;
     };
+    // A thread load waiting behind the running one, with the shop it was
+    // asked for: it is dropped when that is no longer the one shown.
     struct QueuedLoad {
         qint64 id = 0;
         bool force = false;
         quint64 generation = 0;
+        QPointer<ShopSession> session;
     };
 
     ShopSession *activeSession() const;
@@ -308,6 +312,7 @@ private:
     QMetaObject::Connection sessionSink_;
     std::optional<QString> lastActiveDeviceId_;
     bool isVisible_ = false;
+    mutable RelativeTimes relativeTimes_; // the list's age texts, kept between builds
     QPointer<QObject> dialogGuard_;
     QWidget *dialogWindow_ = nullptr;
 };

@@ -12,8 +12,8 @@ QList<ConversationItem> MainViewModel::buildItems() const
     if (!session)
         return {};
     if (mode_ == Mode::history)
-        return ConversationItems::history(session->history(), session->historyNextBefore(), now());
-    return ConversationItems::live(session->inbox(), now());
+        return ConversationItems::history(session->history(), session->historyNextBefore(), now(), &relativeTimes_);
+    return ConversationItems::live(session->inbox(), now(), &relativeTimes_);
 }
 
 int MainViewModel::waitingTotal() const

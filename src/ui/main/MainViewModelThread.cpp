@@ -47,8 +47,10 @@ QCoro::Task<> MainViewModel::loadThread(qint64 conversationId, bool force)
     if (busyThread_) {
         // One follow-up at most: a newer request replaces the queued id, and
         // a force asked by a queued request of the same shop survives.
-        const bool queuedForce = queuedThread_ && queuedThread_->generation == generation_ && queuedThread_->force;
-        queuedThread_ = QueuedLoad{conversationId, force || queuedForce, generation_};
+        const Ticket noted = ticket();
+        const bool queuedForce = queuedThread_ && queuedThread_->force && queuedThread_->generation == noted.generation
+                                 && queuedThread_->session == noted.session;
+        queuedThread_ = QueuedLoad{conversationId, force || queuedForce, noted.generation, noted.session};
         co_return;
     }
 
@@ -60,10 +62,10 @@ QCoro::Task<> MainViewModel::loadThread(qint64 conversationId, bool force)
     });
     // Follow-ups run one after the other in this loop, never nested, however
     // long a slow shop keeps the queue filled.
-    QueuedLoad next{conversationId, force, generation_};
+    const Ticket first = ticket();
+    QueuedLoad next{conversationId, force, first.generation, first.session};
     while (true) {
-        const QPointer<ShopSession> session(activeSession());
-        co_await performThreadLoad(session, next.id, next.force, next.generation);
+        co_await performThreadLoad(next.session, next.id, next.force, next.generation);
         if (!self)
             co_return;
         if (!queuedThread_)
@@ -71,7 +73,7 @@ QCoro::Task<> MainViewModel::loadThread(qint64 conversationId, bool force)
         next = *queuedThread_;
         queuedThread_.reset();
         // A follow-up queued for a shop no longer shown is dropped.
-        if (next.generation != generation_ || !activeSession())
+        if (!activeSession() || !isCurrent(Ticket{next.generation, next.session}))
             co_return;
     }
 }

@@ -284,10 +284,12 @@ void TranscriptView::paintRow(QPainter &painter, int index) const
         painter.fillPath(shape, RGB(Theme::pick({232, 230, 241}, {28, 25, 48})).color());
         break;
     case Who::assistant: {
-        painter.fillPath(shape, Theme::pick(Theme::rgbWhite, {17, 15, 30}).color());
-        QPainterPath edge;
-        edge.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), Tr::bubbleRadius - 0.5, Tr::bubbleRadius - 0.5);
-        painter.strokePath(edge, QPen(Theme::hairline().color(), 1));
+        // The 1-pixel edge inside the shape: the edge colour, then the fill
+        // one pixel in (filling is much cheaper than stroking a curve).
+        painter.fillPath(shape, Theme::hairline().color());
+        QPainterPath inner;
+        inner.addRoundedRect(rect.adjusted(1, 1, -1, -1), Tr::bubbleRadius - 1, Tr::bubbleRadius - 1);
+        painter.fillPath(inner, Theme::pick(Theme::rgbWhite, {17, 15, 30}).color());
         break;
     }
     case Who::team:

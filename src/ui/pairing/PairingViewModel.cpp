@@ -8,7 +8,7 @@
 #include "markdown/TextTrim.h"
 #include "model/AppModel.h"
 #include "model/Loc.h"
-#include "ui/pairing/PairingLog.h"
+#include "ui/kit/UiLog.h"
 #include "ui/kit/AppInfo.h"
 #include "ui/kit/Messages.h"
 
@@ -182,10 +182,10 @@ QCoro::Task<> PairingViewModel::next()
         Q_EMIT changed();
         setStep(2);
     } catch (const StaffError &error) {
-        qCWarning(lcPairingUi) << "shop probe failed:" << staffErrorKindName(error.kind) << error.httpStatus;
+        qCWarning(lcUi) << "shop probe failed:" << staffErrorKindName(error.kind) << error.httpStatus;
         setError(Messages::forError(error));
     } catch (const std::exception &error) {
-        qCWarning(lcPairingUi) << "shop probe failed:" << error.what();
+        qCWarning(lcUi) << "shop probe failed:" << error.what();
         setError(Loc::t(u"pair.err_connect"_s, describe(error)));
     }
 }
@@ -206,10 +206,10 @@ QCoro::Task<> PairingViewModel::connect()
     try {
         paired = co_await pairAndSave(*candidate_, code, label);
     } catch (const StaffError &error) {
-        qCWarning(lcPairingUi) << "pairing failed:" << staffErrorKindName(error.kind) << error.httpStatus;
+        qCWarning(lcUi) << "pairing failed:" << staffErrorKindName(error.kind) << error.httpStatus;
         failure = Messages::forError(error);
     } catch (const std::exception &error) {
-        qCWarning(lcPairingUi) << "pairing failed:" << error.what();
+        qCWarning(lcUi) << "pairing failed:" << error.what();
         failure = Loc::t(u"pair.err_pair"_s, describe(error));
     }
 

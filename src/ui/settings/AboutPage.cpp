@@ -6,7 +6,7 @@
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/pairing/ElidedText.h"
-#include "ui/pairing/PairingLog.h"
+#include "ui/kit/UiLog.h"
 #include "ui/pairing/ThemedLabel.h"
 #include "ui/settings/PageTitle.h"
 #include "ui/settings/SettingsPages.h"
@@ -46,7 +46,7 @@ protected:
         url.setScheme(u"https"_s);
         url.setHost(host_);
         if (!url.isValid() || !QDesktopServices::openUrl(url))
-            qCWarning(lcPairingUi) << "could not open the link" << host_;
+            qCWarning(lcUi) << "could not open the link" << host_;
     }
 
 private:
@@ -109,7 +109,7 @@ void AboutPage::openDataFolder()
     const QString root = AppPaths::root();
     // Opened all the same when making it failed: it may exist already.
     if (!QDir().mkpath(root))
-        qCWarning(lcPairingUi) << "could not create the data folder";
+        qCWarning(lcUi) << "could not create the data folder";
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(root)))
-        qCWarning(lcPairingUi) << "could not open the data folder";
+        qCWarning(lcUi) << "could not open the data folder";
 }

@@ -5,7 +5,7 @@
 #include "ui/kit/controls/DarkAlert.h"
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
-#include "ui/pairing/PairingLog.h"
+#include "ui/kit/UiLog.h"
 #include "ui/pairing/ThemedLabel.h"
 #include "ui/settings/PageTitle.h"
 #include "ui/settings/SettingsPages.h"
@@ -31,7 +31,7 @@ QCoro::Task<> runDisconnect(QPointer<AppModel> model, PairedShop shop, QPointer<
     try {
         co_await ShopsPage::disconnectShop(std::move(model), std::move(shop), std::move(parent));
     } catch (const std::exception &error) {
-        qCWarning(lcPairingUi) << "disconnect failed:" << error.what();
+        qCWarning(lcUi) << "disconnect failed:" << error.what();
     }
 }
 

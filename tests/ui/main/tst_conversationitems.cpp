@@ -2,6 +2,7 @@
 #include "model/Loc.h"
 #include "ui/kit/TimeText.h"
 #include "ui/main/ConversationItems.h"
+#include "ui/main/RelativeTimes.h"
 
 #include <QTest>
 
@@ -238,6 +239,48 @@ private Q_SLOTS:
 
         QVERIFY(ConversationItems::history({closedThread(1)}, 0, now).size() == 1);
         QCOMPARE(ConversationItems::history({}, 5, now), QList<ConversationItem>{more});
+    }
+
+    // The remembered age texts are always the ones worked out afresh: swept
+    // across minute and hour boundaries, midnight and a stamp ahead of the clock.
+    void rememberedAgesMatchFreshOnes()
+    {
+        const QStringList stamps{QStringLiteral("2025-03-14 23:58:30"), QStringLiteral("2025-03-14 12:00:00"),
+                                 QStringLiteral("2025-03-13 23:59:59"), QStringLiteral("2025-03-15 00:00:10"),
+                                 QStringLiteral("2025-03-01 08:00:00"), QStringLiteral("not a stamp")};
+        RelativeTimes times;
+        QDateTime at(QDate(2025, 3, 14), QTime(22, 59, 0), QTimeZone::utc());
+        const QDateTime end = at.addSecs(26 * 3600);
+        int checked = 0;
+        for (; at < end; at = at.addMSecs(7'300)) {
+            times.begin(at);
+            for (const QString &stamp : stamps) {
+                const QString fresh = TimeText::relative(stamp, at);
+                const QString remembered = times.text(stamp);
+                if (remembered != fresh)
+                    QFAIL(qPrintable(QStringLiteral("%1 at %2: %3, not %4")
+                                         .arg(stamp, at.toString(Qt::ISODateWithMs), remembered, fresh)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 10000);
+        QCOMPARE(times.size(), stamps.size());
+
+        // A new interface language, or a clock that went back, is not served from memory.
+        const QString before = Loc::current();
+        const QDateTime noon(QDate(2025, 3, 14), QTime(12, 0, 30), QTimeZone::utc());
+        times.begin(noon);
+        const QString english = times.text(stamps[1]);
+        QCOMPARE(english, t("time.now"));
+        Loc::setCurrent(QStringLiteral("pl"));
+        times.begin(noon);
+        QCOMPARE(times.text(stamps[1]), t("time.now"));
+        QVERIFY(times.text(stamps[1]) != english);
+        Loc::setCurrent(before);
+        times.begin(noon.addSecs(5 * 60));
+        QCOMPARE(times.text(stamps[1]), Loc::t(QStringLiteral("time.minutes"), 5));
+        times.begin(noon.addSecs(-20)); // the clock went back
+        QCOMPARE(times.text(stamps[1]), t("time.now"));
     }
 
     void waitingTotal()

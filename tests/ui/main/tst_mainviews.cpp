@@ -227,6 +227,9 @@ private slots:
     void ctrlRRefreshesOnce()
     {
         Window w;
+        // Menus show it without the shortcut written in the tip.
+        QVERIFY(!w.root->refreshAction()->text().isEmpty());
+        QVERIFY(!w.root->refreshAction()->text().contains(u'('));
         QSignalSpy triggered(w.root->refreshAction(), &QAction::triggered);
         const int inboxBefore = w.rig.net().count(QStringLiteral("inbox"));
         w.root->activateWindow();
@@ -251,6 +254,13 @@ private slots:
         PillButton *live = w.view()->leftColumn()->liveTab();
         QCOMPARE(live->size(), QSize(148, 36));
         QVERIFY(live->style().primary);
+
+        // A failure turns the dot red, though the shop was reached before.
+        w.rig.net().setAnswer(QStringLiteral("inbox"), FakeTransport::error(500));
+        w.root->refreshAction()->trigger();
+        w.settle();
+        QVERIFY(w.rig.vm->online());
+        QCOMPARE(bar->dotColor(), Theme::accent2());
     }
 
     // History loads its first page unforced; Live fetches nothing.

@@ -1,5 +1,6 @@
 #include "ui/kit/controls/BannerView.h"
 
+#include "ui/kit/controls/EdgedFill.h"
 #include "ui/kit/theme/ControlTheme.h"
 #include "ui/kit/theme/Symbols.h"
 #include "ui/kit/theme/Theme.h"
@@ -85,13 +86,7 @@ void BannerView::paintContent(QPainter &painter, const ButtonState &)
     const Look look = BannerView::look(isError_);
     const QRectF frame = box();
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(look.fill.color());
-    painter.drawRoundedRect(frame, radius, radius);
-    const QRectF edge = frame.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(look.edge.color(), 1));
-    painter.drawRoundedRect(edge, radius - 0.5, radius - 0.5);
+    EdgedFill::paint(painter, frame, radius, look.fill.color(), look.edge.color(), 1);
 
     const double left = frame.left() + rowPadding;
     Symbols::paint(painter, look.symbol, {left + symbolFrame / 2, frame.center().y()},

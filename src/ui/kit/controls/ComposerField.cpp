@@ -1,5 +1,6 @@
 #include "ui/kit/controls/ComposerField.h"
 
+#include "ui/kit/markdown/MarkdownLayoutLines.h"
 #include "ui/kit/theme/Theme.h"
 
 #include <QGuiApplication>
@@ -38,6 +39,33 @@ ComposerField::ComposerField(QWidget *parent)
             emit textEdited(now);
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ComposerField::restartCaret);
+    // Before the document lays the change out, so a long word is never laid
+    // out at word boundaries first.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        widestRun_ = UnbreakableRuns(document()->toPlainText(), font()).widest();
+        updateWrapMode();
+    });
+}
+
+// Qt's word wrap costs time quadratic in the length of a word wider than the
+// line (it measures the whole rest of the word for every line of it). While
+// the text holds a stretch without a break opportunity wider than a few
+// lines, the field breaks lines anywhere; otherwise at word boundaries, a
+// word longer than the line broken anywhere.
+void ComposerField::updateWrapMode()
+{
+    const double line = viewport()->width();
+    const QTextOption::WrapMode mode = line > 0 && widestRun_ > overlongLines * line
+        ? QTextOption::WrapAnywhere
+        : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
+}
+
+void ComposerField::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    updateWrapMode();
 }
 
 void ComposerField::setText(const QString &text)

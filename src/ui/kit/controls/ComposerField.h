@@ -17,7 +17,10 @@
 //
 // The placeholder (QPlainTextEdit::setPlaceholderText) shows while the text
 // is empty. The field keeps the size its layout gives it; longer text wraps at
-// the width and scrolls vertically. Colours follow the appearance read when
+// the width and scrolls vertically: at word boundaries, a word longer than
+// the line broken anywhere, and while the text holds a stretch without a
+// break opportunity wider than overlongLines lines, anywhere (so pasting a
+// megabyte without a space stays fast). Colours follow the appearance read when
 // applyTheme() runs (at construction; call it again after a change of
 // appearance if the field outlives it).
 class ComposerField : public QPlainTextEdit {
@@ -46,6 +49,10 @@ public:
 
     void applyTheme();
 
+    // How many lines wide a stretch without a break opportunity must be
+    // before the field wraps anywhere.
+    static constexpr double overlongLines = 2.0;
+
 signals:
     // A send key was pressed (also while read-only).
     void sendRequested();
@@ -63,10 +70,12 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool isSendKey(const QKeyEvent *event) const;
     void restartCaret();
+    void updateWrapMode();
     void updateCaret();
 
     bool enterSends_ = true;
@@ -78,4 +87,5 @@ private:
     // invisible one; it blinks with the platform's flash time.
     QBasicTimer caretBlink_;
     bool caretOn_ = true;
+    double widestRun_ = 0; // the widest stretch of the text without a break opportunity
 };

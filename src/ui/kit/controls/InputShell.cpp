@@ -1,5 +1,6 @@
 #include "ui/kit/controls/InputShell.h"
 
+#include "ui/kit/controls/EdgedFill.h"
 #include "ui/kit/theme/ControlTheme.h"
 #include "ui/kit/theme/Theme.h"
 
@@ -53,16 +54,5 @@ void InputShell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = rect();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill().color());
-    painter.drawRoundedRect(bounds, radius_, radius_);
-
-    // The edge lies inside the shape: inset by half the line width.
-    const double width = edgeWidth(focused_);
-    const double half = width / 2;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(edge(focused_).color(), width));
-    painter.drawRoundedRect(bounds.adjusted(half, half, -half, -half), radius_ - half,
-                            radius_ - half);
+    EdgedFill::paint(painter, rect(), radius_, fill().color(), edge(focused_).color(), edgeWidth(focused_));
 }

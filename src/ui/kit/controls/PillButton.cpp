@@ -1,5 +1,6 @@
 #include "ui/kit/controls/PillButton.h"
 
+#include "ui/kit/controls/EdgedFill.h"
 #include "ui/kit/theme/ControlTheme.h"
 #include "ui/kit/theme/Symbols.h"
 #include "ui/kit/theme/Theme.h"
@@ -103,28 +104,15 @@ void PillButton::paintContent(QPainter &painter, const ButtonState &state)
     const QRectF bounds = rect();
     const double radius = bounds.height() / 2;
 
-    painter.setPen(Qt::NoPen);
     if (look.gradient) {
-        painter.setBrush(Theme::accent());
-        painter.drawRoundedRect(bounds, radius, radius);
-        if (look.highlight > 0) {
-            painter.setBrush(Theme::rgbWhite.color(look.highlight));
-            painter.drawRoundedRect(bounds, radius, radius);
-        }
-        if (look.veil > 0) {
-            painter.setBrush(style_.backdrop.color(look.veil));
-            painter.drawRoundedRect(bounds, radius, radius);
-        }
+        EdgedFill::paint(painter, bounds, radius, Theme::accent());
+        if (look.highlight > 0)
+            EdgedFill::paint(painter, bounds, radius, Theme::rgbWhite.color(look.highlight));
+        if (look.veil > 0)
+            EdgedFill::paint(painter, bounds, radius, style_.backdrop.color(look.veil));
     } else {
-        painter.setBrush(look.fill.color());
-        painter.drawRoundedRect(bounds, radius, radius);
-        if (look.edge) {
-            const double half = Theme::Pill::edgeWidth / 2;
-            const QRectF edge = bounds.adjusted(half, half, -half, -half);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(look.edge->color(), Theme::Pill::edgeWidth));
-            painter.drawRoundedRect(edge, edge.height() / 2, edge.height() / 2);
-        }
+        const std::optional<QColor> edge = look.edge ? std::optional<QColor>(look.edge->color()) : std::nullopt;
+        EdgedFill::paint(painter, bounds, radius, look.fill.color(), edge, Theme::Pill::edgeWidth);
     }
 
     // The label row, centred; cut at the end when a fixed width is too small.

@@ -1,5 +1,6 @@
 #include "ui/kit/controls/SegmentedPills.h"
 
+#include "ui/kit/controls/EdgedFill.h"
 #include "ui/kit/theme/ControlTheme.h"
 #include "ui/kit/theme/Theme.h"
 
@@ -169,13 +170,7 @@ void SegmentedPills::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const QRectF track = rect();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(trackFill().color());
-    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const QRectF edge = track.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(trackEdge().color(), 1));
-    painter.drawRoundedRect(edge, edge.height() / 2, edge.height() / 2);
+    EdgedFill::paint(painter, track, track.height() / 2, trackFill().color(), trackEdge().color(), 1);
 
     painter.setFont(Theme::smallBold());
     for (int i = 0; i < pills_.size(); ++i) {

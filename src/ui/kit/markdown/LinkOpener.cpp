@@ -1,6 +1,7 @@
 #include "ui/kit/markdown/LinkOpener.h"
 
 #include "markdown/LinkFilter.h"
+#include "ui/kit/UiLog.h"
 
 #include <QDesktopServices>
 
@@ -23,8 +24,8 @@ bool LinkOpener::open(const QString &target)
         return false;
     if (const Opener &opener = currentOpener())
         opener(url);
-    else
-        QDesktopServices::openUrl(url);
+    else if (!QDesktopServices::openUrl(url))
+        qCWarning(lcUi) << "the desktop did not open a link"; // the link itself stays out of the log
     return true;
 }
 

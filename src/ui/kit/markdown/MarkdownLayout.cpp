@@ -2,6 +2,7 @@
 
 #include "markdown/MarkdownInline.h"
 #include "markdown/MarkdownParser.h"
+#include "ui/kit/markdown/MarkdownLayoutLines.h"
 #include "ui/kit/markdown/MarkdownTheme.h"
 
 #include <QPainter>
@@ -20,6 +21,7 @@ struct MarkdownLayout::Block {
     QString marker;
     StyledText styled; // a code block's text is one unstyled run
     std::unique_ptr<QTextLayout> text;
+    UnbreakableRuns runs; // of `text`, so that long words wrap in linear time
     QColor textColor;
     bool selectable = false;
     // Laid out:
@@ -94,22 +96,24 @@ std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font)
     return layout;
 }
 
-double layOutLines(QTextLayout &layout, double width)
+double layOutLines(QTextLayout &layout, const UnbreakableRuns &runs, double width)
 {
     width = std::max(width, Md::minLayoutWidth);
     double y = 0;
+    int position = 0;
     layout.beginLayout();
     for (bool first = true;; first = false) {
-        QTextLine line = layout.createLine();
+        QTextLine line = createWrappedLine(layout, runs, position, width);
         if (!line.isValid())
             break;
-        line.setLineWidth(width);
+        position = line.textStart() + line.textLength();
         if (!first)
             y += Md::lineSpacing;
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
     layout.endLayout();
+    finishWrappedLines(layout);
     return y;
 }
 
@@ -160,6 +164,7 @@ void MarkdownLayout::build()
             block.styled.text = source.text;
             block.styled.runs.append({0, int(source.text.size()), 0, -1});
             block.text = textLayout(source.text, Md::mono(Md::codeSize));
+            block.runs = UnbreakableRuns(block.text->text(), block.text->font());
             block.selectable = true;
             blocks_.push_back(std::move(block));
             continue;
@@ -180,6 +185,7 @@ void MarkdownLayout::build()
         block.styled = MarkdownInline::parse(source.text);
         block.text = textLayout(block.styled.text, font);
         block.text->setFormats(formatsOf(block.styled, size, colors_));
+        block.runs = UnbreakableRuns(block.text->text(), font);
         block.selectable = block.styled.hasLink();
         blocks_.push_back(std::move(block));
     }
@@ -200,13 +206,13 @@ double MarkdownLayout::layout(double width)
         switch (b.kind) {
         case Kind::paragraph:
             b.textAt = {0, y};
-            b.textHeight = layOutLines(*b.text, width);
+            b.textHeight = layOutLines(*b.text, b.runs, width);
             y += b.textHeight;
             break;
         case Kind::heading:
             y += Md::headingTop;
             b.textAt = {0, y};
-            b.textHeight = layOutLines(*b.text, width);
+            b.textHeight = layOutLines(*b.text, b.runs, width);
             y += b.textHeight;
             break;
         case Kind::listItem: {
@@ -216,7 +222,7 @@ double MarkdownLayout::layout(double width)
             const double markerWidth = metrics.horizontalAdvance(b.marker);
             const double column = std::max(Md::markerMinWidth, markerWidth);
             const double x = b.indent * Md::listIndent + column + Md::markerGap;
-            b.textHeight = layOutLines(*b.text, width - x);
+            b.textHeight = layOutLines(*b.text, b.runs, width - x);
             const double textAscent = b.text->lineCount() > 0 ? b.text->lineAt(0).ascent() : metrics.ascent();
             const double baseline = std::max(textAscent, metrics.ascent());
             b.textAt = {x, y + baseline - textAscent};
@@ -227,13 +233,13 @@ double MarkdownLayout::layout(double width)
         case Kind::quote: {
             const double x = Md::quoteBarWidth + Md::quoteGap;
             b.textAt = {x, y};
-            b.textHeight = layOutLines(*b.text, width - x);
+            b.textHeight = layOutLines(*b.text, b.runs, width - x);
             y += b.textHeight;
             break;
         }
         case Kind::code:
             b.textAt = {Md::codePadding, y + Md::codePadding};
-            b.textHeight = layOutLines(*b.text, width - 2 * Md::codePadding);
+            b.textHeight = layOutLines(*b.text, b.runs, width - 2 * Md::codePadding);
             y += b.textHeight + 2 * Md::codePadding;
             break;
         case Kind::rule:
@@ -379,13 +385,15 @@ double MarkdownLayout::wrappedWidth(const QString &text, const QFont &font, doub
     if (text.isEmpty())
         return 0;
     const auto layout = textLayout(text, font);
+    const UnbreakableRuns runs(layout->text(), font);
     double widest = 0;
+    int position = 0;
     layout->beginLayout();
     for (;;) {
-        QTextLine line = layout->createLine();
+        QTextLine line = createWrappedLine(*layout, runs, position, std::max(boxWidth, 1.0));
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max(boxWidth, 1.0));
+        position = line.textStart() + line.textLength();
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout->endLayout();

@@ -1,5 +1,6 @@
 #include "ui/kit/theme/Symbols.h"
 
+#include "ui/kit/UiLog.h"
 #include "ui/kit/theme/ControlTheme.h"
 
 #include <QFile>
@@ -81,8 +82,10 @@ QImage Symbols::image(const QString &name, int pixels, const QColor &color, QFon
         return *hit;
 
     QSvgRenderer renderer(svgSource(name, weight));
-    if (!renderer.isValid())
+    if (!renderer.isValid()) {
+        qCWarning(lcUi) << "symbol cannot be drawn:" << name;
         return {};
+    }
     QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     {

@@ -248,6 +248,31 @@ private slots:
         QCOMPARE(w.field->horizontalScrollBar()->maximum(), 0);
         QVERIFY(w.field->verticalScrollBar()->maximum() > 0);
     }
+
+    // Words wrap at word boundaries; while the text holds a stretch without
+    // a break opportunity wider than a few lines (a pasted megabyte without
+    // a space), the field wraps anywhere, and goes back once it is gone. A
+    // long address of about a line keeps the word wrap.
+    void overlongWordsWrapAnywhere()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowExposed(&w.top));
+        QCOMPARE(w.field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QString address = QStringLiteral("https://sklep.example/p?id=") + QString(30, u'7');
+        w.field->setText(QStringLiteral("Proszę zobaczyć ") + address);
+        QCOMPARE(w.field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+        w.field->setText(QStringLiteral("Hej ") + QString(20000, u'a'));
+        QCOMPARE(w.field->wordWrapMode(), QTextOption::WrapAnywhere);
+        QVERIFY(w.field->document()->lineCount() > 20);
+
+        w.field->setText(QStringLiteral("Hej, dzień dobry"));
+        QCOMPARE(w.field->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+        // Typed or pasted the same way: the mode follows every change.
+        QTest::keyClicks(w.field, QString(600, u'b'));
+        QCOMPARE(w.field->wordWrapMode(), QTextOption::WrapAnywhere);
+    }
 };
 
 QTEST_MAIN(TestComposerField)

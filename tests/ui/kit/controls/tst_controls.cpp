@@ -252,7 +252,7 @@ private slots:
 
         button.setBusy(true);
         QVERIFY(button.glyph()->isSpinning());
-        QCOMPARE(button.glyph()->color(), RGB(248, 113, 113).color());
+        QCOMPARE(button.glyph()->color(), (RGB{248, 113, 113}.color()));
         button.setEnabled(false);
         QVERIFY(button.glyph()->isSpinning());
         QCOMPARE(button.glyph()->color(), faintDay.color());

@@ -1,0 +1,3 @@
+#include "ui/kit/UiLog.h"
+
+Q_LOGGING_CATEGORY(lcUi, "tessaro.ui", QtInfoMsg)

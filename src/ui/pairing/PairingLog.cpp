@@ -1,3 +1,0 @@
-#include "ui/pairing/PairingLog.h"
-
-Q_LOGGING_CATEGORY(lcPairingUi, "tessaro.ui")
