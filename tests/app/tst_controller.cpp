@@ -103,6 +103,10 @@ class ControllerTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { Loc::setCurrent(QStringLiteral("en")); }
     void cleanup() { Loc::setCurrent(QStringLiteral("en")); }
+    // The view models of the tests are gone, but the banner dismissals they
+    // started still sleep; let them wake, find nothing and end, so that no
+    // coroutine frame is left behind at exit.
+    void cleanupTestCase() { QTest::qWait(int((MainViewModel::bannerLifetime + std::chrono::milliseconds(500)).count())); }
 
     void launchShowsTheWindowByTheRules_data()
     {
