@@ -18,4 +18,4 @@ gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1 || true
 # Tests that need the keyring fail (rather than skip) when it is missing here.
 export TESSARO_REQUIRE_KEYRING=1
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${TEST_BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
