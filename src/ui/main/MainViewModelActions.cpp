@@ -8,7 +8,7 @@
 #include "model/TessaroHost.h"
 #include "ui/kit/controls/DarkAlert.h"
 #include "ui/main/DetachedTask.h"
-#include "ui/main/MainViewModelLog.h"
+#include "ui/kit/UiLog.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -44,9 +44,9 @@ void logOther(const char *what, const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const Cancelled &) {
     } catch (const std::exception &failure) {
-        qCWarning(lcMainViewModel) << what << "failed:" << failure.what();
+        qCWarning(lcUi) << what << "failed:" << failure.what();
     } catch (...) {
-        qCWarning(lcMainViewModel) << what << "failed";
+        qCWarning(lcUi) << what << "failed";
     }
 }
 
