@@ -54,11 +54,9 @@ struct Stage {
     // Lets the view model's running work end before anything goes.
     ~Stage()
     {
-        if (!abandoned)
-            net().releaseAll();
+        net().releaseAll();
         vm->setVisible(false);
-        if (!abandoned)
-            idle();
+        idle();
         root.reset();
         settle();
     }
@@ -117,7 +115,6 @@ struct Stage {
     std::unique_ptr<MainViewModel> vm;
     std::unique_ptr<MainRoot> root;
     std::optional<QCoro::Task<>> sending; // a reply held on its way
-    bool abandoned = false;                // held requests are never answered
 };
 
 QString longText(int characters)
@@ -152,22 +149,19 @@ struct Scene {
     QString name;
     bool withShop = true;
     Setup setup;
-    // Runs after the pictures, before the stage goes (ends held work).
-    Setup finish;
 };
 
 QList<Scene> allScenes()
 {
     const QString conflict = QStringLiteral("Rozmowę prowadzi już jonas@sklep.example.pl.");
     return {
-        {QStringLiteral("no-shop"), false, [](Stage &s) { s.open(); }, {}},
+        {QStringLiteral("no-shop"), false, [](Stage &s) { s.open(); }},
         {QStringLiteral("empty-inbox"), true,
          [](Stage &s) {
              s.answer(QStringLiteral("inbox"), ScreenFixtures::inboxJson(InboxResponse{true, QString(), {}, {}}));
              s.open();
-         },
-         {}},
-        {QStringLiteral("live"), true, [](Stage &s) { liveInbox(s); s.open(); }, {}},
+         }},
+        {QStringLiteral("live"), true, [](Stage &s) { liveInbox(s); s.open(); }},
         {QStringLiteral("history"), true,
          [](Stage &s) {
              liveInbox(s);
@@ -179,8 +173,7 @@ QList<Scene> allScenes()
              s.vm->setMode(MainViewModel::Mode::history);
              s.open();
              s.select(5087);
-         },
-         {}},
+         }},
         {QStringLiteral("conversation"), true,
          [](Stage &s) {
              conversation(s);
@@ -189,10 +182,6 @@ QList<Scene> allScenes()
              s.net().hold();
              s.sending.emplace(s.vm->send());
              settle();
-         },
-         [](Stage &s) {
-             // The reply stays on its way: the stage ends with it unanswered.
-             s.abandoned = true;
          }},
         {QStringLiteral("conversation-day"), true,
          [](Stage &s) {
@@ -209,29 +198,24 @@ QList<Scene> allScenes()
                      }
                  }
              };
-         },
-         {}},
+         }},
         {QStringLiteral("banner"), true,
          [conflict](Stage &s) {
              conversation(s);
              s.vm->showBanner(conflict, true, true);
-         },
-         {}},
+         }},
         {QStringLiteral("counter-near"), true,
          [](Stage &s) {
              conversation(s);
              s.vm->setComposerText(longText(1712));
-         },
-         {}},
+         }},
         {QStringLiteral("counter-over"), true,
          [](Stage &s) {
              conversation(s);
              s.vm->setComposerText(longText(2105));
-         },
-         {}},
+         }},
         {QStringLiteral("colleague"), true,
-         [](Stage &s) { conversation(s, 5188, QStringLiteral("human"), false, QStringLiteral("jonas@sklep.example.pl")); },
-         {}},
+         [](Stage &s) { conversation(s, 5188, QStringLiteral("human"), false, QStringLiteral("jonas@sklep.example.pl")); }},
         {QStringLiteral("markup"), true,
          [](Stage &s) {
              const QDateTime now = ScreenFixtures::now();
@@ -263,8 +247,7 @@ QList<Scene> allScenes()
              s.open();
              s.select(6001);
              s.vm->showBanner(QStringLiteral("Błąd sklepu: <b>500</b> <img src=file:///etc/hostname>"), true, true);
-         },
-         {}},
+         }},
     };
 }
 
@@ -297,8 +280,6 @@ QList<Shot> writeAll(const QString &dir, const QStringList &only)
                 if (image.save(file))
                     shots.append({scene.name, day, size, file});
             }
-            if (scene.finish)
-                scene.finish(stage);
         }
     }
     Appearance::setDay(wasDay);

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -29,14 +28,21 @@ namespace {
 
 const QString shopHost = u"sklep-zielony-zakatek.example"_s;
 
-// Requests held for a busy picture wait for this timer, which writeAll()
-// fires before it ends, so no task is left waiting when the model goes.
-QTimer *heldUntil = nullptr;
+// Requests held for a busy picture wait for this gate, which writeAll()
+// opens before it ends, so no task is left waiting when the model goes.
+class Gate : public QObject {
+    Q_OBJECT
+
+signals:
+    void opened();
+};
+
+Gate *heldUntil = nullptr;
 
 QCoro::Task<void> waitForRelease()
 {
     if (heldUntil)
-        co_await qCoro(heldUntil, &QTimer::timeout);
+        co_await qCoro(heldUntil, &Gate::opened);
 }
 
 // Answers every request as the shop's "info", at once or, while `hold` is
@@ -100,8 +106,7 @@ void settle()
 QStringList SettingsShots::writeAll(const QString &dir)
 {
     QTemporaryDir data;
-    QTimer release;
-    release.setSingleShot(true);
+    Gate release;
     heldUntil = &release;
     auto transport = std::make_shared<PictureTransport>();
     auto repo = std::make_shared<JsonShopRepository>(data.filePath(u"shops.json"_s));
@@ -166,9 +171,11 @@ QStringList SettingsShots::writeAll(const QString &dir)
         }
     }
     // Let the held probe and pairing end while the model is still here.
-    release.start(0);
+    QMetaObject::invokeMethod(&release, &Gate::opened, Qt::QueuedConnection);
     for (int i = 0; i < 20; ++i)
         settle();
     heldUntil = nullptr;
     return written;
 }
+
+#include "SettingsShots.moc"

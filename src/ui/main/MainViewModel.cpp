@@ -6,7 +6,7 @@
 #include "model/ShopSession.h"
 #include "ui/kit/Messages.h"
 #include "ui/main/DetachedTask.h"
-#include "ui/main/MainViewModelLog.h"
+#include "ui/kit/UiLog.h"
 
 #include <QScopeGuard>
 
@@ -236,9 +236,9 @@ QCoro::Task<> MainViewModel::loadHistory(bool force, bool more)
         staffError = error;
     } catch (const Cancelled &) {
     } catch (const std::exception &error) {
-        qCWarning(lcMainViewModel) << "history load failed:" << error.what();
+        qCWarning(lcUi) << "history load failed:" << error.what();
     } catch (...) {
-        qCWarning(lcMainViewModel) << "history load failed";
+        qCWarning(lcUi) << "history load failed";
     }
     if (!self)
         co_return;
@@ -256,7 +256,7 @@ QCoro::Task<> MainViewModel::loadHistory(bool force, bool more)
 
 void MainViewModel::fail(const StaffError &error)
 {
-    qCWarning(lcMainViewModel).noquote() << "staff request failed:" << staffErrorKindName(error.kind)
+    qCWarning(lcUi).noquote() << "staff request failed:" << staffErrorKindName(error.kind)
                                          << "status" << error.httpStatus;
     setHasError(true);
     if (error.kind == StaffErrorKind::unauthorized)
@@ -277,7 +277,7 @@ void MainViewModel::failOther(const std::exception_ptr &error)
     } catch (...) {
         description = QStringLiteral("?");
     }
-    qCWarning(lcMainViewModel) << "request failed:" << description;
+    qCWarning(lcUi) << "request failed:" << description;
     setHasError(true);
     showBanner(Loc::t(QStringLiteral("banner.error"), description), true, false);
 }
@@ -304,6 +304,11 @@ void MainViewModel::dismissBanner()
 {
     ++bannerSerial_;
     setBanner(std::nullopt);
+}
+
+void MainViewModel::toggleCustomerPanel()
+{
+    model_->updateSettings([](AppSettings &s) { s.customerPanelOpen = !s.customerPanelOpen; });
 }
 
 QString MainViewModel::shopLabel() const

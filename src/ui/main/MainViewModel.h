@@ -106,6 +106,9 @@ public:
     const std::optional<Banner> &banner() const { return banner_; }
     // The user closed the banner: it goes, and so does its pending dismissal.
     void dismissBanner();
+    // Flips the saved setting "customerPanelOpen" through the model, so every
+    // window sees it; runs inside the click.
+    void toggleCustomerPanel();
     // A fetch of the active shop succeeded since the last change of shop.
     bool online() const { return online_; }
     // A failure was reported since the last success.

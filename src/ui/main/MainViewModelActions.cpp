@@ -8,7 +8,7 @@
 #include "model/TessaroHost.h"
 #include "ui/kit/controls/DarkAlert.h"
 #include "ui/main/DetachedTask.h"
-#include "ui/main/MainViewModelLog.h"
+#include "ui/kit/UiLog.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -44,9 +44,9 @@ void logOther(const char *what, const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const Cancelled &) {
     } catch (const std::exception &failure) {
-        qCWarning(lcMainViewModel) << what << "failed:" << failure.what();
+        qCWarning(lcUi) << what << "failed:" << failure.what();
     } catch (...) {
-        qCWarning(lcMainViewModel) << what << "failed";
+        qCWarning(lcUi) << what << "failed";
     }
 }
 
@@ -69,8 +69,9 @@ QCoro::Task<> MainViewModel::take(bool force)
     const Ticket noted = ticket();
 
     if (force) {
-        // The texts are named first: no temporary with a destructor inside a
-        // co_await expression (GCC 12 may destroy such temporaries twice).
+        // The texts are named first, as every argument of a co_await is here:
+        // GCC 12 destroys a lambda or a brace-initialised temporary written
+        // inside a co_await expression twice.
         const QString title = Loc::t(QStringLiteral("confirm.take_title"));
         const QString message = Loc::t(QStringLiteral("confirm.take_body"), handlerOrSomeone(thread_->handler));
         const QString ok = Loc::t(QStringLiteral("confirm.take_ok"));

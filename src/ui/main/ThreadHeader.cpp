@@ -33,7 +33,7 @@ ThreadHeader::ThreadHeader(MainViewModel *vm, QWidget *parent)
     connect(release_, &PillButton::clicked, this,
             [this] { startDetached(vm_, [](MainViewModel &vm) { return vm.release(); }); });
     connect(customer_, &IconButton::clicked, this, [this] {
-        vm_->model()->updateSettings([](AppSettings &s) { s.customerPanelOpen = !s.customerPanelOpen; });
+        vm_->toggleCustomerPanel();
     });
     refresh();
 }

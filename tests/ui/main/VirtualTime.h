@@ -25,6 +25,19 @@ public:
     // Time is kept in whole milliseconds from `*now` at construction, so
     // that many short sleeps add up exactly.
     explicit VirtualTime(double *now) : now_(now), origin_(*now) {}
+    // Sleeps still pending end early (a sleep may), so that the coroutines
+    // waiting in them run to their end rather than stay suspended for ever.
+    ~VirtualTime()
+    {
+        for (int round = 0; round < 100 && !sleepers_.empty(); ++round) {
+            std::list<Sleeper> woken;
+            woken.swap(sleepers_);
+            for (const Sleeper &sleeper : woken)
+                sleeper.handle.resume();
+        }
+    }
+    VirtualTime(const VirtualTime &) = delete;
+    VirtualTime &operator=(const VirtualTime &) = delete;
 
     MainTiming timing()
     {

@@ -4,6 +4,7 @@
 #include "ViewModelRig.h"
 
 #include "model/Loc.h"
+#include "ui/main/DetachedTask.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -52,6 +53,27 @@ FakeTransport::Answer conflict(const QString &handler)
 FakeTransport::Answer replied(qint64 id = 900)
 {
     return FakeTransport::json(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("id"), id}});
+}
+
+// The weak references (QPointer) held to `object` besides its own one.
+// Each holder releases exactly the one it took; one released twice shows
+// as a count below the holders left, before the allocator notices.
+int weakHolders(const QObject *object)
+{
+    QtSharedPointer::ExternalRefCountData *shared = QtSharedPointer::ExternalRefCountData::getAndRef(object);
+    const int holders = shared->weakref.loadRelaxed() - 2; // less the object's own and ours
+    if (!shared->weakref.deref())
+        delete shared;
+    return holders;
+}
+
+// Runs what the event loop has queued, deferred deletions included.
+void drain()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 FakeTransport::Answer cancelled()
@@ -166,6 +188,67 @@ private Q_SLOTS:
         vm.setComposerText(QStringLiteral("hej"));
         r.run(vm.send());
         QCOMPARE(r.net().count(QStringLiteral("reply")), 0);
+    }
+
+    // A send that completes gives back every weak reference it took, so the
+    // view model goes cleanly afterwards: none released twice (the count
+    // block freed under the timers' holders, "shared QObject was deleted
+    // directly" and a corrupted heap at destruction), none kept.
+    void aCompletedSendThenTheViewModelGoes_data()
+    {
+        QTest::addColumn<bool>("systemTimers");
+        QTest::addColumn<bool>("detached");
+        QTest::addColumn<bool>("loadRunning");
+        QTest::newRow("awaited") << false << false << false;
+        QTest::newRow("started by the reply field") << false << true << false;
+        QTest::newRow("a load still running when the reply ends") << false << false << true;
+        QTest::newRow("QTimer timers, started by the reply field") << true << true << false;
+    }
+    void aCompletedSendThenTheViewModelGoes()
+    {
+        QFETCH(bool, systemTimers);
+        QFETCH(bool, detached);
+        QFETCH(bool, loadRunning);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("shared QObject")));
+        auto r = std::make_unique<ViewModelRig>();
+        if (systemTimers) {
+            MainTiming timing = MainTiming::system();
+            timing.clock = [rig = r.get()] { return rig->rig.now; };
+            r->vm = std::make_unique<MainViewModel>(r->model.get(), timing);
+        }
+        MainViewModel &vm = *r->vm;
+        ready(*r);
+        QCOMPARE(weakHolders(&vm), 3); // the three timers
+        r->net().setAnswer(QStringLiteral("reply"), replied());
+        vm.setComposerText(QStringLiteral("Dzień dobry!"));
+        r->net().hold();
+        std::optional<QCoro::Task<>> sending;
+        if (detached)
+            startDetached(&vm, [](MainViewModel &model) { return model.send(); });
+        else
+            sending.emplace(vm.send());
+        if (loadRunning)
+            start(vm.loadThread(5, true));
+        drain();
+        r->net().releaseOne(); // the reply
+        drain();
+        if (loadRunning)
+            QVERIFY(vm.busyThread()); // the send waits for the load
+        r->net().releaseAll();
+        r->time.advance(1);
+        drain();
+        QVERIFY(!vm.pendingText());
+        QCOMPARE(r->net().count(QStringLiteral("reply")), 1);
+        sending.reset();
+        QCOMPARE(weakHolders(&vm), 3);
+
+        vm.setVisible(false);
+        drain();
+        QCOMPARE(weakHolders(&vm), 0);
+        r->vm.reset();
+        drain();
+        r.reset();
+        drain();
     }
 
     void failedSendsComeBackAndKeepTheirClientId_data()
