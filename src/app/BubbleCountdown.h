@@ -12,7 +12,7 @@ public:
 
     // seconds <= 0: the notice never ends by itself.
     explicit BubbleCountdown(int seconds)
-        : limit_(seconds > 0 ? std::optional<int>(seconds * ticksPerSecond) : std::nullopt)
+        : limit_(seconds > 0 ? seconds * ticksPerSecond : 0)
     {
     }
 
@@ -25,11 +25,11 @@ public:
         return expired();
     }
 
-    bool expired() const { return limit_ && ticks_ >= *limit_; }
+    bool expired() const { return limit_ > 0 && ticks_ >= limit_; }
     int ticks() const { return ticks_; }
-    std::optional<int> limit() const { return limit_; } // none: never
+    std::optional<int> limit() const { return limit_ > 0 ? std::optional<int>(limit_) : std::nullopt; } // none: never
 
 private:
-    std::optional<int> limit_;
+    int limit_ = 0; // 0: never
     int ticks_ = 0;
 };
