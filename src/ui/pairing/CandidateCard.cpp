@@ -3,8 +3,8 @@
 #include "model/Loc.h"
 #include "ui/kit/controls/AvatarView.h"
 #include "ui/kit/theme/Theme.h"
-#include "ui/pairing/ElidedText.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ElidedText.h"
+#include "ui/kit/controls/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

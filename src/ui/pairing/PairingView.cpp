@@ -8,7 +8,7 @@
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/pairing/CandidateCard.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,9 +5,9 @@
 #include "ui/kit/AppInfo.h"
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
-#include "ui/pairing/ElidedText.h"
+#include "ui/kit/controls/ElidedText.h"
 #include "ui/kit/UiLog.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 #include "ui/settings/PageTitle.h"
 #include "ui/settings/SettingsPages.h"
 

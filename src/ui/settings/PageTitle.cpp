@@ -1,7 +1,7 @@
 #include "ui/settings/PageTitle.h"
 
 #include "ui/kit/theme/Theme.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 
 #include <QVBoxLayout>
 

@@ -2,7 +2,7 @@
 
 #include "ui/kit/controls/Hairline.h"
 #include "ui/kit/theme/Theme.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

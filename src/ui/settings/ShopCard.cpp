@@ -4,7 +4,7 @@
 #include "ui/kit/controls/AvatarView.h"
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
-#include "ui/pairing/ElidedText.h"
+#include "ui/kit/controls/ElidedText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/kit/UiLog.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 #include "ui/settings/PageTitle.h"
 #include "ui/settings/SettingsPages.h"
 #include "ui/settings/ShopCard.h"

@@ -7,12 +7,12 @@
 #include "ui/kit/controls/PillButton.h"
 #include "ui/pairing/PairingView.h"
 #include "ui/pairing/PairingWindow.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/ShopCard.h"
 #include "ui/settings/ShopsPage.h"
-#include "ui/pairing/ElidedText.h"
+#include "ui/kit/controls/ElidedText.h"
 
 #include <QApplication>
 #include <QClipboard>

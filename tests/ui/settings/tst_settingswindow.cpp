@@ -14,7 +14,7 @@
 #include "ui/kit/controls/PillToggle.h"
 #include "ui/kit/controls/SegmentedPills.h"
 #include "ui/kit/theme/Theme.h"
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 #include "ui/settings/AboutPage.h"
 #include "ui/settings/GeneralPage.h"
 #include "ui/settings/LanguagePicker.h"

@@ -1,4 +1,4 @@
-#include "ui/pairing/ThemedLabel.h"
+#include "ui/kit/controls/ThemedLabel.h"
 
 ThemedLabel::ThemedLabel(const QString &text, const QFont &font, std::function<RGB()> color, bool wrap,
                          QWidget *parent)

@@ -1,4 +1,4 @@
-#include "ui/pairing/ElidedText.h"
+#include "ui/kit/controls/ElidedText.h"
 
 #include "markdown/Graphemes.h"
 
