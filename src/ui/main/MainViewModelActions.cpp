@@ -36,7 +36,25 @@ QString handlerOrSomeone(const QString &handler)
 struct Outcome {
     bool ok = false;
     std::optional<StaffError> staffError; // set when it failed with one
+    std::exception_ptr other;             // set when it failed otherwise
 };
+
+// Runs one request of the session and tells how it ended. Nothing touches
+// the session once its request has ended: it may be gone by then.
+template <class R, class... Params, class... Args>
+QCoro::Task<Outcome> outcomeOf(ShopSession *session, QCoro::Task<R> (ShopSession::*op)(Params...), Args... args)
+{
+    Outcome outcome;
+    try {
+        co_await (session->*op)(args...);
+        outcome.ok = true;
+    } catch (const StaffError &error) {
+        outcome.staffError = error;
+    } catch (...) {
+        outcome.other = std::current_exception();
+    }
+    co_return outcome;
+}
 
 void logOther(const char *what, const std::exception_ptr &error)
 {
@@ -87,16 +105,7 @@ QCoro::Task<> MainViewModel::take(bool force)
         if (self)
             self->setActionBusy(false);
     });
-    Outcome outcome;
-    std::exception_ptr other;
-    try {
-        co_await session->take(id, force);
-        outcome.ok = true;
-    } catch (const StaffError &error) {
-        outcome.staffError = error;
-    } catch (...) {
-        other = std::current_exception();
-    }
+    const Outcome outcome = co_await outcomeOf(session, &ShopSession::take, id, force);
     if (!self)
         co_return;
     if (!isCurrent(noted)) {
@@ -123,7 +132,7 @@ QCoro::Task<> MainViewModel::take(bool force)
             co_return;
         co_await loadThread(id, true);
     } else {
-        logOther("take", other);
+        logOther("take", outcome.other);
     }
 }
 
@@ -150,16 +159,7 @@ QCoro::Task<> MainViewModel::setClosed(bool close)
         if (self)
             self->setActionBusy(false);
     });
-    Outcome outcome;
-    std::exception_ptr other;
-    try {
-        co_await session->setClosed(id, close);
-        outcome.ok = true;
-    } catch (const StaffError &error) {
-        outcome.staffError = error;
-    } catch (...) {
-        other = std::current_exception();
-    }
+    const Outcome outcome = co_await outcomeOf(session, &ShopSession::setClosed, id, close);
     if (!self)
         co_return;
     if (!isCurrent(noted)) {
@@ -186,7 +186,7 @@ QCoro::Task<> MainViewModel::setClosed(bool close)
     } else if (outcome.staffError) {
         fail(*outcome.staffError);
     } else {
-        logOther(close ? "close" : "reopen", other);
+        logOther(close ? "close" : "reopen", outcome.other);
     }
 }
 
@@ -204,16 +204,7 @@ QCoro::Task<> MainViewModel::release()
         if (self)
             self->setActionBusy(false);
     });
-    Outcome outcome;
-    std::exception_ptr other;
-    try {
-        co_await session->release(id);
-        outcome.ok = true;
-    } catch (const StaffError &error) {
-        outcome.staffError = error;
-    } catch (...) {
-        other = std::current_exception();
-    }
+    const Outcome outcome = co_await outcomeOf(session, &ShopSession::release, id);
     if (!self)
         co_return;
     if (!isCurrent(noted)) {
@@ -235,7 +226,7 @@ QCoro::Task<> MainViewModel::release()
     } else if (outcome.staffError) {
         fail(*outcome.staffError);
     } else {
-        logOther("release", other);
+        logOther("release", outcome.other);
     }
 }
 
@@ -275,16 +266,7 @@ QCoro::Task<> MainViewModel::send()
     setPendingText(text);
     setComposerText(QString());
 
-    Outcome outcome;
-    std::exception_ptr other;
-    try {
-        co_await session->reply(id, text, clientId);
-        outcome.ok = true;
-    } catch (const StaffError &error) {
-        outcome.staffError = error;
-    } catch (...) {
-        other = std::current_exception();
-    }
+    const Outcome outcome = co_await outcomeOf(session, &ShopSession::reply, id, text, clientId);
     if (!self)
         co_return;
     inFlight_.remove(key);
@@ -345,7 +327,7 @@ QCoro::Task<> MainViewModel::send()
         if (sameShop)
             fail(*outcome.staffError);
     } else {
-        logOther("reply", other);
+        logOther("reply", outcome.other);
     }
     raiseFocusToken();
 }
