@@ -132,13 +132,15 @@ void liveInbox(Stage &stage)
 }
 
 void conversation(Stage &stage, qint64 id = 5100, const QString &status = QStringLiteral("human"),
-                  bool mine = true, const QString &handler = QStringLiteral("marta@sklep.example.pl"))
+                  bool mine = true, const QString &handler = QStringLiteral("marta@sklep.example.pl"),
+                  const QString &customer = QStringLiteral("Zofia Wiśniewska-Grabowska"))
 {
     liveInbox(stage);
     const QDateTime now = ScreenFixtures::now();
+    CustomerCard card = ScreenFixtures::customerCard();
+    card.label = customer;
     stage.answer(QStringLiteral("open"), ScreenFixtures::threadJson(id, status, handler, mine,
-                                                                    ScreenFixtures::conversation(now),
-                                                                    ScreenFixtures::customerCard()));
+                                                                    ScreenFixtures::conversation(now), card));
     stage.open();
     stage.select(id);
 }
@@ -215,7 +217,10 @@ QList<Scene> allScenes()
              s.vm->setComposerText(longText(2105));
          }},
         {QStringLiteral("colleague"), true,
-         [](Stage &s) { conversation(s, 5188, QStringLiteral("human"), false, QStringLiteral("jonas@sklep.example.pl")); }},
+         [](Stage &s) {
+             conversation(s, 5188, QStringLiteral("human"), false, QStringLiteral("jonas@sklep.example.pl"),
+                          QStringLiteral("Lena Hoffmann"));
+         }},
         {QStringLiteral("markup"), true,
          [](Stage &s) {
              const QDateTime now = ScreenFixtures::now();
