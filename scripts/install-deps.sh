@@ -9,7 +9,7 @@ packages=(
   libbenchmark-dev
   clang-14 libclang-rt-14-dev
   gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter
-  libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
+  libxcb1-dev libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
 )
 
 missing=()
