@@ -29,17 +29,7 @@ class EndToEndTest : public QObject {
     {
         const CreatedKey key = run(keys_->createKey());
         createdKeys_.append(key.keyId);
-        PairedShop paired;
-        paired.shopRoot = shop.root().toString();
-        paired.product = shop.edition();
-        paired.host = shop.host;
-        paired.deviceId = shop.addDevice(key.publicKeyPem, deviceId);
-        paired.keyId = key.keyId;
-        paired.me = shop.me;
-        paired.maxInput = shop.maxInput;
-        paired.label = QStringLiteral("Test");
-        paired.pairedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
-        return paired;
+        return shop.pairedShop(key, deviceId);
     }
 
 private Q_SLOTS:

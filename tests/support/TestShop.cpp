@@ -3,6 +3,7 @@
 #include "SignatureCheck.h"
 #include "api/StaffApi.h"
 
+#include <QDateTime>
 #include <QHttpServerRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -289,6 +290,21 @@ QString TestShop::addDevice(const QString &publicKeyPem, QString deviceId)
     }
     devices_.insert(deviceId, publicKeyPem);
     return deviceId;
+}
+
+PairedShop TestShop::pairedShop(const CreatedKey &key, const QString &deviceId)
+{
+    PairedShop paired;
+    paired.shopRoot = root().toString();
+    paired.product = edition();
+    paired.host = host;
+    paired.deviceId = addDevice(key.publicKeyPem, deviceId);
+    paired.keyId = key.keyId;
+    paired.me = me;
+    paired.maxInput = maxInput;
+    paired.label = QStringLiteral("Test");
+    paired.pairedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    return paired;
 }
 
 bool TestShop::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

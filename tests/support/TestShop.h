@@ -1,6 +1,8 @@
 #pragma once
 
+#include "api/DeviceKeyStore.h"
 #include "api/NetworkTransport.h"
+#include "api/PairedShop.h"
 #include "api/ShopProduct.h"
 
 #include <QAbstractHttpServer>
@@ -101,6 +103,9 @@ public:
 
     // Registers a device as pairing would; returns its id (a new one when empty).
     QString addDevice(const QString &publicKeyPem, QString deviceId = {});
+    // Registers the key's device and returns the shop as a pairing with this
+    // shop would store it (label "Test", paired now in whole seconds).
+    PairedShop pairedShop(const CreatedKey &key, const QString &deviceId = {});
     bool hasDevice(const QString &deviceId) const { return devices_.contains(deviceId); }
     QString publicKeyOf(const QString &deviceId) const { return devices_.value(deviceId); }
 
