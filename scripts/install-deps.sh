@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building and running need; with --tests,
+# also those that only the tests need.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,11 @@ packages=(
   gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter
   libxcb1-dev libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
 )
+
+# Only the tests need these.
+test_packages=(
+)
+[ "${1:-}" = --tests ] && packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

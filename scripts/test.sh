@@ -17,7 +17,7 @@ case "${1:-}" in
   --ci) mode=ci; shift ;;
 esac
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 
 suite() {
   exec_dir=$1; shift
