@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     AppController::Options options;
     options.startHidden = LaunchRules::startsHidden(arguments);
     options.floatingPanels = X11Windows::isX11();
-    options.geometryFile = AppPaths::root() + QStringLiteral("/window.ini");
+    options.geometryFile = AppPaths::windowFrameFile();
     AppController controller(&model, options, PlatformServices::real(), ShellMain::content());
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &controller, [&controller](const QString &token) {
