@@ -7,6 +7,7 @@
 #include "app/X11Windows.h"
 #include "model/AppModel.h"
 #include "model/AppPaths.h"
+#include "model/JsonFiles.h"
 #include "model/JsonSettingsStore.h"
 #include "model/JsonShopRepository.h"
 #include "platform/SingleInstance.h"
@@ -42,6 +43,11 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::saveStateRequest, &app,
                      [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     QuitOnSignal::install(&app);
+
+    // Saves cut short (a crash, a kill) leave their temporary files behind;
+    // nothing writes these files yet.
+    for (const QString &file : {AppPaths::shopsFile(), AppPaths::settingsFile(), AppPaths::windowFrameFile()})
+        JsonFiles::removeLeftovers(file);
 
     auto transport = std::make_shared<NetworkTransport>();
     auto repo = std::make_shared<JsonShopRepository>(AppPaths::shopsFile());

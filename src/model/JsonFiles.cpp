@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -253,6 +254,29 @@ std::optional<QString> keepUnreadable(const QString &path, const LocalFile &foun
             return systemReason(error);
     }
     return QStringLiteral("every name for a kept copy is taken");
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    // The file or one of its kept copies, then exactly the writer's mark.
+    const QRegularExpression ours(QLatin1Char('^') + QRegularExpression::escape(info.fileName())
+                                  + QStringLiteral("(\\.unreadable(\\.[1-9][0-9]{0,2})?)?")
+                                  + QRegularExpression::escape(kTemporaryMark) + QStringLiteral("[0-9a-f]{8}$"));
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray full = QFile::encodeName(folder.filePath(name));
+        struct stat entry {};
+        if (::lstat(full.constData(), &entry) != 0 || !S_ISREG(entry.st_mode))
+            continue;
+        if (::unlink(full.constData()) != 0)
+            qCWarning(lcModel) << "leftover temporary file not removed:" << name << systemReason(errno);
+        else
+            qCInfo(lcModel) << "removed the leftover temporary file" << name;
+    }
 }
 
 } // namespace JsonFiles

@@ -7,8 +7,8 @@
 #include <optional>
 
 // What the program's own local files share: their pretty-printed form, the
-// one reader, the one atomic writer and the keeping aside of a file that
-// did not read.
+// one reader, the one atomic writer, the keeping aside of a file that did
+// not read, and the clearing of temporary files that interrupted saves left.
 // Every function may run on any thread; none keeps state.
 namespace JsonFiles {
 
@@ -64,5 +64,11 @@ QString temporaryName(const QString &target);
 // never read, written through or deleted. An empty file needs no copy.
 // Returns the reason when nothing could be kept; path is then untouched.
 std::optional<QString> keepUnreadable(const QString &path, const LocalFile &found);
+
+// Removes the temporary files that writeAtomically left for path or for its
+// kept copies (see keepUnreadable) when a save was cut short: regular files
+// in path's folder whose names are exactly temporaryName() of those.
+// Nothing else is touched. Call it at start, before any save.
+void removeLeftovers(const QString &path);
 
 } // namespace JsonFiles

@@ -283,6 +283,60 @@ private slots:
                                           QByteArray("\"@ByteArray(ab)"), QByteArray("a, b"), QByteArray("1")})
             QVERIFY2(!WindowFrameFile::decode("[CorvalaTessaroMain]\ngeometry=" + broken + "\n", frameGroup), broken);
     }
+
+    // At start the temporary files of saves cut short are removed: exactly
+    // the writer's names for the program's files and their kept copies.
+    void leftoversOfCutSavesAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("CorvalaTessaro"));
+        const auto at = [&folder](const QString &name) { return folder + QLatin1Char('/') + name; };
+        const QStringList ours{
+            QFileInfo(JsonFiles::temporaryName(at(QStringLiteral("shops.json")))).fileName(),
+            QStringLiteral("shops.json.tessaro-save.0123abcd"),
+            QStringLiteral("settings.json.tessaro-save.deadbeef"),
+            QStringLiteral("window.ini.tessaro-save.00000000"),
+            QStringLiteral("shops.json.unreadable.tessaro-save.11111111"),
+            QStringLiteral("settings.json.unreadable.12.tessaro-save.22222222"),
+        };
+        const QStringList kept{
+            QStringLiteral("shops.json"),
+            QStringLiteral("settings.json"),
+            QStringLiteral("window.ini"),
+            QStringLiteral("shops.json.unreadable"),
+            QStringLiteral("shops.json.unreadable.1"),
+            QStringLiteral("shops.json.AbC123"),                       // another writer's pattern
+            QStringLiteral("shops.json.tessaro-save.0123abc"),         // seven digits
+            QStringLiteral("shops.json.tessaro-save.0123ABCD"),        // upper case
+            QStringLiteral("shops.json.tessaro-save.0123abcd.bak"),
+            QStringLiteral("xshops.json.tessaro-save.0123abcd"),
+            QStringLiteral("other.json.tessaro-save.0123abcd"),
+            QStringLiteral("shops.json.unreadable.01.tessaro-save.33333333"),
+            QStringLiteral("shops.json.old.tessaro-save.44444444"),
+        };
+        for (const QString &name : ours + kept)
+            writeFile(at(name), name.toUtf8());
+        // Not regular files: never removed, whatever their names.
+        QVERIFY(QDir().mkpath(at(QStringLiteral("shops.json.tessaro-save.55555555"))));
+        QVERIFY(QFile::link(at(QStringLiteral("shops.json")), at(QStringLiteral("settings.json.tessaro-save.66666666"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(at(QStringLiteral("window.ini.tessaro-save.77777777"))).constData(), 0600), 0);
+        writeFile(dir.filePath(QStringLiteral("shops.json.tessaro-save.88888888")), "another folder");
+
+        for (const QString &file : {QStringLiteral("shops.json"), QStringLiteral("settings.json"), QStringLiteral("window.ini")})
+            JsonFiles::removeLeftovers(at(file));
+
+        QStringList expected = kept;
+        expected << QStringLiteral("shops.json.tessaro-save.55555555") << QStringLiteral("settings.json.tessaro-save.66666666")
+                 << QStringLiteral("window.ini.tessaro-save.77777777");
+        expected.sort();
+        QCOMPARE(namesIn(folder), expected);
+        for (const QString &name : kept)
+            QCOMPARE(readFile(at(name)), name.toUtf8());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("shops.json.tessaro-save.88888888"))));
+
+        // A folder that does not exist yet is no error.
+        JsonFiles::removeLeftovers(dir.filePath(QStringLiteral("none/shops.json")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLocalFiles)
