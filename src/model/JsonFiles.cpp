@@ -146,11 +146,13 @@ LocalFile read(const QString &path, qint64 limit)
         return found;
     }
     if (!S_ISREG(info.st_mode)) {
+        found.refused = true;
         found.reason = kNotRegular;
         return found;
     }
     const QString tooLarge = QStringLiteral("larger than %1 bytes").arg(limit);
     if (info.st_size > limit) {
+        found.refused = true;
         found.reason = tooLarge;
         return found;
     }
@@ -173,6 +175,7 @@ LocalFile read(const QString &path, qint64 limit)
             break;
         bytes.append(chunk, got);
         if (bytes.size() > limit) {
+            found.refused = true;
             found.reason = tooLarge;
             return found;
         }
@@ -237,6 +240,9 @@ std::optional<QString> keepUnreadable(const QString &path, const LocalFile &foun
 {
     if (!found.exists || (found.bytes && found.bytes->isEmpty()))
         return std::nullopt;
+    // What could not be read this time may read the next time: it stays.
+    if (!found.bytes && !found.refused)
+        return QStringLiteral("it cannot be read: ") + found.reason;
     for (int n = 0; n < kMaxKeptCopies; ++n) {
         const QString candidate = keptName(path, n);
         const QByteArray candidateName = QFile::encodeName(candidate);

@@ -23,6 +23,9 @@ struct LocalFile {
     // The whole content; none unless it is a regular file (after following
     // links) of at most the limit that could be read.
     std::optional<QByteArray> bytes;
+    // Something is there that is not read by rule: not a regular file, or
+    // over the limit (as opposed to a file that failed to open or read).
+    bool refused = false;
     // Why there are no bytes although something exists (for the log; it
     // holds no content).
     QString reason;
@@ -59,10 +62,12 @@ QString temporaryName(const QString &target);
 // save replaces it: as "<path>.unreadable", or ".unreadable.1", ".2", ...
 // when an earlier, different copy already holds a name. Bytes that were
 // read (a file that did not decode) are copied, and an identical copy
-// already kept counts as kept; anything that could not be read (a folder, a
+// already kept counts as kept; anything refused by the reader (a folder, a
 // FIFO, a link to a device, a file over the limit) is renamed as it is,
-// never read, written through or deleted. An empty file needs no copy.
-// Returns the reason when nothing could be kept; path is then untouched.
+// never read, written through or deleted. An empty file needs no copy. A
+// file that failed to open or read (no permission, an I/O error) cannot be
+// kept. Returns the reason when nothing could be kept; path is then
+// untouched.
 std::optional<QString> keepUnreadable(const QString &path, const LocalFile &found);
 
 // Removes the temporary files that writeAtomically left for path or for its

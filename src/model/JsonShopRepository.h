@@ -19,9 +19,10 @@
 // silently lost: before save() or remove() replaces it, it is kept beside
 // it as "shops.json.unreadable" (or ".unreadable.1", ".2", ... when an
 // earlier, different copy is already there): its bytes copied when they
-// could be read, the thing itself moved there when not
-// (JsonFiles::keepUnreadable). When it cannot be kept, the file is left
-// untouched and the change is dropped.
+// could be read, the thing itself moved there when the reader refused it
+// (JsonFiles::keepUnreadable). When it cannot be kept (a file that failed
+// to open or read, say), the file is left untouched and the change is
+// dropped.
 //
 // A pairing time is read only when its UTC time lies in the years 0001 to
 // 9999, and save() and remove() never write a list that would not read
