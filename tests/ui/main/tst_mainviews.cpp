@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -416,6 +417,43 @@ private slots:
         QCOMPARE(moved.at(0).first().toInt(), 1);
         QCOMPARE(moved.at(1).first().toInt(), -1);
         QCOMPARE(list.focusPolicy(), Qt::StrongFocus);
+    }
+
+    // A click focuses the list without a ring; Tab draws the accent ring
+    // around the selected row, or around the list while none is selected.
+    void listFocusRing()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *list = new ConversationListView(&window);
+        before->setGeometry(0, 0, 340, 30);
+        list->setGeometry(0, 40, 340, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setItems({item(ConversationItem::Kind::row, QStringLiteral("t-1"), 1),
+                        item(ConversationItem::Kind::row, QStringLiteral("t-2"), 2)},
+                       2, QString());
+        const QPoint onRing(170, 4 + 74 + 1); // 2 above the selected row's background
+        const QPoint onListRing(170, 1); // the ring inside the list's edge
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, {100, 10});
+        QVERIFY(list->hasFocus());
+        QVERIFY(!list->showsFocusRing());
+        QCOMPARE(QColor(list->viewport()->grab().toImage().pixel(onRing)), Theme::panel().color());
+
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QVERIFY(list->showsFocusRing());
+        QImage image = list->viewport()->grab().toImage();
+        QCOMPARE(QColor(image.pixel(onRing)), Theme::accent1());
+        QCOMPARE(QColor(image.pixel(onListRing)), Theme::panel().color());
+
+        list->setItems(list->items(), std::nullopt, QString());
+        image = list->viewport()->grab().toImage();
+        QCOMPARE(QColor(image.pixel(onRing)), Theme::panel().color());
+        QCOMPARE(QColor(image.pixel(onListRing)), Theme::accent1());
     }
 
     void previewLines_data()
