@@ -85,7 +85,9 @@ std::optional<QString> emojiFamily();
 
 // `font` with the emoji family listed after its own, when there is one, so
 // emoji, their sequences and flags in any text drawn in it come from the
-// colour font, not from a text font's outlines or as empty boxes.
+// colour font, not from a text font's outlines or as empty boxes. A
+// character the font has itself keeps its own glyph (Inter's heart, the
+// digit of a keycap), and the font's metrics stay its own.
 QFont withEmoji(QFont font);
 
 // The family (or the system font) at `pixelSize`, bold or regular weight,
