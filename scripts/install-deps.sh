@@ -9,7 +9,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libgl-dev
   libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter
+  gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter fonts-noto-color-emoji
   libxcb1-dev libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
 )
 

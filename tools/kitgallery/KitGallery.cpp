@@ -13,6 +13,7 @@
 #include "ui/kit/controls/SegmentedPills.h"
 #include "ui/kit/controls/SpinningGlyph.h"
 #include "ui/kit/controls/ThemedMenu.h"
+#include "ui/kit/theme/BrandImage.h"
 #include "ui/kit/theme/StatusIcon.h"
 #include "ui/kit/theme/Symbols.h"
 #include "ui/kit/theme/Theme.h"
@@ -348,6 +349,20 @@ QList<Entry> entries()
                                return label;
                            }});
         }
+    }
+    // What the icon is where the brand image is missing: the drawn square.
+    for (const auto &[size, badge] : {std::pair{20, true}, std::pair{64, false}}) {
+        const QString name = QStringLiteral("status-fallback-%1%2").arg(size).arg(
+            badge ? QStringLiteral("-badge") : QString());
+        out.push_back({name, panel, [size, badge] {
+                           const QString shipped = BrandImage::path();
+                           BrandImage::setPath(QString());
+                           auto *label = new QLabel;
+                           label->setPixmap(StatusIcon::make(badge, size).pixmap(size, size));
+                           label->setFixedSize(size, size);
+                           BrandImage::setPath(shipped);
+                           return label;
+                       }});
     }
     return out;
 }

@@ -111,6 +111,7 @@ private slots:
         QTest::newRow("avatar without name") << "avatar-none" << 32 << 32;
         QTest::newRow("status icon 20") << "status-20-badge" << 20 << 20;
         QTest::newRow("status icon 64") << "status-64" << 64 << 64;
+        QTest::newRow("status icon 64 without brand image") << "status-fallback-64" << 64 << 64;
     }
 
     void sizes()
@@ -177,6 +178,18 @@ private slots:
                 line = image.pixelColor(x, y) == hairline && image.pixelColor(x, y - 2) == panel;
             QVERIFY2(line, qPrintable(shot->file));
         }
+    }
+
+    // The icons show the program's icon (the white of its speech bubble),
+    // and the drawn red square beside them.
+    void brandAndFallbackIcons()
+    {
+        const auto *brand = find(QStringLiteral("status-64"), true);
+        const auto *fallback = find(QStringLiteral("status-fallback-64"), true);
+        QVERIFY(brand && fallback);
+        const QPoint bubble(32, 22);
+        QCOMPARE(QImage(brand->file).pixelColor(brand->control.topLeft() + bubble), QColor(255, 255, 255));
+        QCOMPARE(QImage(fallback->file).pixelColor(fallback->control.topLeft() + bubble), QColor(239, 68, 68));
     }
 
     // The alert at 64 with two buttons, in the panel colour of each appearance.

@@ -2,6 +2,7 @@
 
 #include "model/Appearance.h"
 #include "model/Loc.h"
+#include "ui/kit/theme/BrandImage.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/kit/controls/BannerView.h"
 #include "ui/kit/controls/ComposerField.h"
@@ -335,6 +336,23 @@ private slots:
         panel.setCard(std::nullopt);
         QCOMPARE(panel.texts().size(), 2);
         QCOMPARE(panel.texts().at(1).text, Loc::t(QStringLiteral("cust.none")));
+    }
+
+    // The brand header draws the program's icon in the 32 x 32 square before
+    // the name (its red face at the bottom centre); without a brand image the
+    // square stays empty.
+    void brandHeader()
+    {
+        Window w;
+        LeftColumn *column = w.view()->leftColumn();
+        const QPoint face(20 + 16, (56 - 32) / 2 + 29);
+        const QColor red = column->grab().toImage().pixelColor(face);
+        QVERIFY2(red.red() > 200 && red.green() < 100 && red.blue() < 100, qPrintable(red.name()));
+
+        BrandImage::setPath(QString());
+        const QColor empty = column->grab().toImage().pixelColor(face);
+        BrandImage::setPath(BrandImage::defaultPath);
+        QCOMPARE(empty, Theme::panel().color());
     }
 
     void listGeometryAndHover()
