@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Runs inside dbus-run-session: starts gnome-keyring on that bus, runs ctest.
+# Runs inside dbus-run-session with the suite's bus configuration
+# (tests/support/session-bus.conf, as scripts/test.sh starts it): starts
+# gnome-keyring on that bus, runs ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# A bus that starts services by name (the machine's own session configuration,
+# as a plain dbus-run-session has) would start what the machine has installed
+# in place of what a test starts itself: then the suite gets a bus of its own.
+activatable() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.ListActivatableNames 2>/dev/null | grep -c 'string "' || true
+}
+if [ "$(activatable)" != 1 ] && [ -z "${TESSARO_SUITE_BUS:-}" ]; then
+  TESSARO_SUITE_BUS=1 exec dbus-run-session --config-file="$PWD/tests/support/session-bus.conf" -- bash "$0" "$@"
+fi
 
 scratch=$(mktemp -d)
 trap 'kill "${GNOME_KEYRING_PID:-}" 2>/dev/null || true; rm -rf "$scratch"' EXIT
@@ -14,6 +27,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 eval "$(echo "" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
 export GNOME_KEYRING_PID
 gnome-keyring-daemon --start --components=secrets >/dev/null 2>&1 || true
+# The bus starts nothing by name, so the keyring must be there before a test asks.
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true' && break
+  sleep 0.05
+done
 
 # Tests that need the keyring fail (rather than skip) when it is missing here.
 export TESSARO_REQUIRE_KEYRING=1
