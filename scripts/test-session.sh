@@ -18,9 +18,19 @@ fi
 
 scratch=$(mktemp -d)
 trap 'kill "${GNOME_KEYRING_PID:-}" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# A home of the suite's own, and no folders of the machine's or the desktop's
+# to look things up in (Qt's logging rules, themes, services).
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
-       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run" \
+       XDG_DATA_DIRS="$scratch/share" XDG_CONFIG_DIRS="$scratch/etc"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" \
+         "$XDG_DATA_DIRS" "$XDG_CONFIG_DIRS"
+# What a desktop session sets that would reach the tests: its displays, its
+# keyring, Qt's scaling, theme and logging choices, a pending activation.
+unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP XDG_SESSION_TYPE DESKTOP_SESSION \
+      GNOME_KEYRING_CONTROL QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+      QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI QT_QPA_PLATFORMTHEME \
+      QT_STYLE_OVERRIDE QT_LOGGING_RULES XDG_ACTIVATION_TOKEN DESKTOP_STARTUP_ID
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # An empty line (not empty input) as the password creates and unlocks the login keyring.
