@@ -13,8 +13,10 @@ packages=(
   libxcb1-dev libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
 )
 
-# Only the tests need these.
+# Only the tests need these. The notification servers are there so that the
+# suite runs where a desktop has one installed: no test may start it.
 test_packages=(
+  dunst xfce4-notifyd
 )
 [ "${1:-}" = --tests ] && packages+=("${test_packages[@]}")
 
