@@ -12,6 +12,7 @@
 #include "model/JsonShopRepository.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowActivation.h"
+#include "ui/kit/controls/ThemedMenu.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
     AppController::Options options;
     options.startHidden = LaunchRules::startsHidden(arguments);
     options.floatingPanels = X11Windows::isX11();
+    // Rounded menu corners are translucent pixels: black without a compositor.
+    ThemedMenu::setRoundedCorners(!X11Windows::isX11() || X11Windows::compositing());
     options.geometryFile = AppPaths::windowFrameFile();
     AppController controller(&model, options, PlatformServices::real(), ShellMain::content());
 
