@@ -338,15 +338,66 @@ void MainViewModel::setMode(Mode mode)
 void MainViewModel::setSelectedId(std::optional<qint64> id)
 {
     setSelected(id);
+    // The transcript shown is always the selected conversation's: until the
+    // load delivers, the cached one or none, never another conversation's.
+    if (thread_ && (!id || thread_->id != *id))
+        setThread(cachedThread(id));
 }
 
+// Every change of the selection ends here, whoever makes it (a click, the
+// arrow keys, the shell opening a notice, a change of shop), and the reply
+// state follows the conversation now selected.
 void MainViewModel::setSelected(std::optional<qint64> id)
 {
-    if (id == selectedId_)
-        return;
+    const bool moved = id != selectedId_;
     selectedId_ = id;
-    Q_EMIT selectedIdChanged();
-    Q_EMIT changed();
+    // Before the new selection is announced, so that no observer ever sees
+    // one conversation's reply under another.
+    followSelectedReply();
+    if (moved) {
+        Q_EMIT selectedIdChanged();
+        Q_EMIT changed();
+    }
+}
+
+std::optional<ThreadResponse> MainViewModel::cachedThread(std::optional<qint64> id) const
+{
+    const ShopSession *session = activeSession();
+    if (!session || !id)
+        return std::nullopt;
+    if (const std::optional<CachedThread> entry = session->cache().get(*id))
+        return entry->thread;
+    return std::nullopt;
+}
+
+std::optional<MainViewModel::ReplyKey> MainViewModel::selectedReplyKey() const
+{
+    const ShopSession *session = activeSession();
+    if (!session || !selectedId_)
+        return std::nullopt;
+    return ReplyKey{session->shop().deviceId, *selectedId_};
+}
+
+// The pending text is the reply on its way in the selected conversation
+// itself, so another conversation never shows it and its field stays
+// writable. A reply that failed there after the user had moved on comes
+// back once its conversation is selected and the field is free.
+void MainViewModel::followSelectedReply()
+{
+    const std::optional<ReplyKey> key = selectedReplyKey();
+    const auto sending = key ? inFlight_.constFind(*key) : inFlight_.constEnd();
+    setPendingText(sending != inFlight_.constEnd() ? std::optional<QString>(*sending) : std::nullopt);
+    if (!key || !composerText_.isEmpty())
+        return;
+    const auto held = held_.constFind(*key);
+    if (held == held_.constEnd())
+        return;
+    // Its client id goes with it, so sending it unchanged repeats the same
+    // reply rather than making a second one.
+    retry_.insert(*key, *held);
+    const QString text = held->text;
+    held_.erase(held);
+    setComposerText(text);
 }
 
 void MainViewModel::setThread(std::optional<ThreadResponse> thread)

@@ -95,11 +95,14 @@ public:
     void setMode(Mode mode);
     std::optional<qint64> selectedId() const { return selectedId_; }
     // For the shell opening a conversation from a notice (then loadThread).
+    // Like every change of the selection, it shows the pending reply only in
+    // the conversation it was sent in.
     void setSelectedId(std::optional<qint64> id);
     // The selected conversation's transcript as last loaded or cached.
     const std::optional<ThreadResponse> &thread() const { return thread_; }
     // The reply on its way in the selected conversation, shown dimmed at the
-    // end of its transcript until the send ends.
+    // end of its transcript until the send ends; none while another
+    // conversation is selected, whichever way it was selected.
     const std::optional<QString> &pendingText() const { return pendingText_; }
     const QString &composerText() const { return composerText_; }
     void setComposerText(const QString &text);
@@ -275,6 +278,10 @@ private:
     void forwardChange();
 
     void setSelected(std::optional<qint64> id);
+    // The transcript the active session has cached for a conversation.
+    std::optional<ThreadResponse> cachedThread(std::optional<qint64> id) const;
+    std::optional<ReplyKey> selectedReplyKey() const;
+    void followSelectedReply();
     void setThread(std::optional<ThreadResponse> thread);
     void setPendingText(std::optional<QString> text);
     void setBanner(std::optional<Banner> banner);
