@@ -122,7 +122,9 @@ void MainViewModel::setVisible(bool visible)
     if (visible == isVisible_)
         return;
     isVisible_ = visible;
-    timers_.clear();
+    inboxTimer_.reset();
+    threadTimer_.reset();
+    redrawTimer_.reset();
     if (!visible)
         return;
     bindActiveShop();
@@ -132,17 +134,19 @@ void MainViewModel::setVisible(bool visible)
 
 void MainViewModel::startTimers()
 {
+    // The inbox and thread ticks are paced from the start of the latest
+    // refresh or load, whoever started it (see refreshInbox, loadThread).
     QPointer<MainViewModel> self(this);
-    timers_.append(timing_.every(inboxPeriod, [self] {
+    inboxTimer_ = timing_.every(inboxPeriod, [self] {
         startDetached(self.data(), [](MainViewModel &vm) { return vm.refreshInbox(false); });
-    }));
-    timers_.append(timing_.every(threadPeriod, [self] {
+    });
+    threadTimer_ = timing_.every(threadPeriod, [self] {
         startDetached(self.data(), [](MainViewModel &vm) { return vm.reloadSelected(); });
-    }));
-    timers_.append(timing_.every(redrawPeriod, [self] {
+    });
+    redrawTimer_ = timing_.every(redrawPeriod, [self] {
         if (self)
             Q_EMIT self->changed();
-    }));
+    });
 }
 
 QCoro::Task<> MainViewModel::reloadSelected()
@@ -195,7 +199,13 @@ QCoro::Task<> MainViewModel::refreshInbox(bool force)
     bool asked = false;
     std::exception_ptr failure;
     try {
-        asked = co_await session->refreshInbox(force);
+        // The session reads its clock as the refresh starts; the next tick is
+        // armed after that, so the throttle, counting from that reading,
+        // never finds it a little early.
+        QCoro::Task<bool> refresh = session->refreshInbox(force);
+        if (inboxTimer_)
+            inboxTimer_->restart();
+        asked = co_await refresh;
     } catch (...) {
         failure = std::current_exception();
     }

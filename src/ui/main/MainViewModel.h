@@ -136,12 +136,15 @@ public:
     // Raised on every change of the bound shop.
     quint64 bindGeneration() const { return generation_; }
     // How many refresh timers run (three while visible, else none).
-    int runningTimers() const { return int(timers_.size()); }
+    int runningTimers() const { return int(bool(inboxTimer_)) + int(bool(threadTimer_)) + int(bool(redrawTimer_)); }
 
     // --- Binding, visibility, refresh ---------------------------------------
 
     // Shown (true) or hidden/closed/minimised (false). Becoming visible binds
-    // the active shop, starts the three timers and one full refresh.
+    // the active shop, starts the three timers and one full refresh. The
+    // inbox tick comes 5 s after the latest inbox refresh of the view model
+    // started and the thread tick 3 s after the latest thread load started,
+    // never sooner, so the session's throttle never skips one.
     void setVisible(bool visible);
     // Follows the model's active session; a change of shop resets the
     // selection, transcript, reply, banner and top-bar marks.
@@ -318,7 +321,10 @@ private:
     QHash<ReplyKey, ReplyRecord> held_;    // failed replies waiting for their conversation
     QHash<ReplyKey, QString> inFlight_;    // sends on their way
     quint64 bannerSerial_ = 0;             // a pending dismissal acts only on its own serial
-    QList<MainTiming::TimerHandle> timers_;
+    // While visible: the 5-s inbox tick, the 3-s thread tick, the 30-s redraw.
+    MainTiming::TimerHandle inboxTimer_;
+    MainTiming::TimerHandle threadTimer_;
+    MainTiming::TimerHandle redrawTimer_;
     QMetaObject::Connection sessionSink_;
     std::optional<QString> lastActiveDeviceId_;
     bool isVisible_ = false;
