@@ -1,14 +1,70 @@
 #include "ui/main/MainTiming.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
-#include <qcoro/qcorotimer.h>
+#include <coroutine>
+#include <utility>
 
 namespace {
 
+// Waits on a single-shot QTimer of the main thread. A wait still pending
+// when the application is about to quit ends there and then, in place, and
+// later ones do not wait at all: no event loop is left to fire their
+// timers, and a coroutine left suspended would be held only by its timer,
+// never to be freed.
+class TimerWait {
+public:
+    // Copied only before it waits (QCoro takes the awaiter by value).
+    explicit TimerWait(std::chrono::milliseconds span) : span_(span) {}
+
+    bool await_ready() const noexcept
+    {
+        return span_.count() <= 0 || quitting_ || !QCoreApplication::instance();
+    }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        waiting_ = waiting;
+        timer_ = new QTimer;
+        timer_->setSingleShot(true);
+        fired_ = QObject::connect(timer_, &QTimer::timeout, timer_, [this] { wake(); });
+        quit_ = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, timer_, [this] {
+            quitting_ = true;
+            wake();
+        });
+        timer_->start(span_);
+    }
+
+    void await_resume() const noexcept {}
+
+private:
+    void wake()
+    {
+        QTimer *timer = std::exchange(timer_, nullptr);
+        if (!timer)
+            return;
+        // The coroutine may end inside resume(), and this waiter with it:
+        // nothing of it is touched after that.
+        QObject::disconnect(fired_);
+        QObject::disconnect(quit_);
+        timer->stop();
+        timer->deleteLater();
+        std::exchange(waiting_, {}).resume();
+    }
+
+    static inline bool quitting_ = false;
+
+    std::chrono::milliseconds span_;
+    std::coroutine_handle<> waiting_;
+    QTimer *timer_ = nullptr;
+    QMetaObject::Connection fired_;
+    QMetaObject::Connection quit_;
+};
+
 QCoro::Task<> timerSleep(std::chrono::milliseconds span)
 {
-    co_await QCoro::sleepFor(span);
+    co_await TimerWait(span);
 }
 
 // A precise single-shot QTimer, armed again as each tick begins. A coarse

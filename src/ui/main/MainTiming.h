@@ -14,7 +14,8 @@
 // and the timer periods in virtual time.
 struct MainTiming {
     // Suspends the caller for about `span`. It may end early (the caller
-    // looks at its state again afterwards, so an early end is never an error).
+    // looks at its state again afterwards, so an early end is never an error);
+    // the system's ends once the application is about to quit.
     using Sleep = std::function<QCoro::Task<>(std::chrono::milliseconds span)>;
     // Starts a paced timer that calls `tick` every `period`, the first time
     // one period after starting, until the returned handle is dropped.
@@ -25,7 +26,7 @@ struct MainTiming {
     Sleep sleep;          // the banner's dismissal and the wait for a thread load
     RepeatingTimer every; // the window's three refresh timers
 
-    // The system clock, QCoro's sleep and precise single-shot QTimers on the
+    // The system clock, a QTimer sleep and precise single-shot QTimers on the
     // main event loop, each armed again as it fires.
     static MainTiming system();
 };
