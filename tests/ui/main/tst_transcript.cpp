@@ -215,6 +215,56 @@ private slots:
         QVERIFY(longOne.height() > 3 * shortOne.height());
     }
 
+    // Resized again and again, every bubble keeps the size its text gets
+    // when it is measured from scratch at that width: the estimate of the
+    // text alone, and the height of a fresh layout at the bubble's width.
+    void bubbleSizesAcrossResizes()
+    {
+        const QStringList texts = {
+            QStringLiteral("ok"),
+            QStringLiteral("Dzień dobry, chciałbym zapytać o status mojego zamówienia."),
+            QString(QStringLiteral("Paczka miała dotrzeć wczoraj, ale nadal jej nie ma. ")).repeated(12),
+            QString(QStringLiteral("Zamówienie 118734: kurtka, rozmiar M, kolor granatowy\n")).repeated(40),
+            QStringLiteral("**Zamówienie** *118734*: [śledzenie](https://t.example/pl) i `KOD15`\n\n---\n\nDziękuję"),
+            QStringLiteral("### Podsumowanie\n- Rozmiar: M\n  - Farbe: **dunkelblau**\n10. Zahlung\n> cytat\n> dalej"),
+            QStringLiteral("```\n{\"order\": 118734,\n  \"items\": 3}\n```"),
+            QStringLiteral("Hej ") + QString(2500, u'x') + QStringLiteral(" koniec"),
+            QStringLiteral("www.example.com/") + QString(700, u')'),
+            QString(QStringLiteral("مرحبا بك في متجرنا، كيف يمكنني مساعدتك اليوم؟ 漢字仮名交じり ")).repeated(6),
+            QString(),
+        };
+        QList<ChatMessage> messages;
+        for (int i = 0; i < texts.size(); ++i)
+            messages.append(message(i + 1, i % 2 ? QStringLiteral("human") : QStringLiteral("user"),
+                                    now.addSecs(-600 + i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), texts[i],
+                                    QStringLiteral("Marta")));
+        Shown shown({1000, 500});
+        shown.set(messages);
+        for (const int width : {1000, 250, 520, 777, 640, 1000, 400, 250}) {
+            shown.view.resize(width, 500);
+            shown.view.finishLayout();
+            const TranscriptLayout &layout = shown.view.layout();
+            const double max = layout.maxBubble();
+            int bubbles = 0;
+            for (int i = 0; i < layout.rowCount(); ++i) {
+                const TranscriptLayout::Row &row = layout.row(i);
+                if (!row.bubble)
+                    continue;
+                ++bubbles;
+                const QString &text = row.block.text;
+                const QRectF bubble = layout.bubbleRect(i);
+                const QRectF inside = layout.textRect(i);
+                MarkdownLayout fresh;
+                fresh.setContent(text, TranscriptLayout::colorsFor(row.block.who));
+                const QString where = QStringLiteral("width %1, row %2").arg(width).arg(i);
+                QVERIFY2(bubble.width() == TranscriptBlocks::bubbleWidth(MarkdownText::naturalWidth(text, max - 28), max),
+                         qPrintable(where));
+                QVERIFY2(inside.height() == std::ceil(fresh.layout(inside.width())), qPrintable(where));
+            }
+            QCOMPARE(bubbles, texts.size());
+        }
+    }
+
     // A shop that sends no ids gives every message id 0: each bubble still
     // keeps its own text and size.
     void messagesWithoutIds()
