@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -262,6 +263,33 @@ private slots:
                 QVERIFY2(inside.height() == std::ceil(fresh.layout(inside.width())), qPrintable(where));
             }
             QCOMPARE(bubbles, texts.size());
+        }
+    }
+
+    // A bubble far taller than the view, scrolled anywhere, shows in view
+    // what its whole text drawn at once shows there.
+    void longBubbleDrawsWhatIsInView()
+    {
+        Shown shown({800, 400});
+        shown.set({message(1, "user", "2026-03-18 10:00:00",
+                           QString(QStringLiteral("Paczka miała dotrzeć wczoraj, ale nadal jej nie ma. ")).repeated(150))});
+        const TranscriptLayout &layout = shown.view.layout();
+        const int row = layout.rowCount() - 1;
+        const QRectF text = layout.textRect(row);
+        QVERIFY(text.height() > 4 * shown.view.viewport()->height());
+        for (const double at : {0.0, 0.37, 0.81, 1.0}) {
+            shown.bar()->setValue(int(at * shown.bar()->maximum()));
+            const int top = shown.bar()->value();
+            QImage frame(shown.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            shown.view.viewport()->render(&frame);
+            QImage whole(frame.size(), frame.format());
+            whole.fill(frame.pixel(int(text.left()) - 4, frame.height() / 2)); // the bubble's fill
+            QPainter painter(&whole);
+            layout.row(row).bubble->text.paint(painter, text.topLeft() - QPointF(0, top), shown.view.palette());
+            painter.end();
+            const QRect inView = text.translated(0, -top).toAlignedRect() & frame.rect();
+            QVERIFY(inView.height() > 100);
+            QVERIFY2(frame.copy(inView) == whole.copy(inView), qPrintable(QStringLiteral("at %1").arg(at)));
         }
     }
 

@@ -227,13 +227,20 @@ double MarkdownLayout::layout(double width)
     return height_;
 }
 
-void MarkdownLayout::paint(QPainter &painter, const QPointF &origin, const QPalette &palette) const
+void MarkdownLayout::paint(QPainter &painter, const QPointF &origin, const QPalette &palette,
+                           const QRectF &clip) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin);
+    const QRectF shown = clip.isValid()
+        ? clip.translated(-origin).adjusted(0, -Md::clipOverhang, 0, Md::clipOverhang)
+        : QRectF();
     for (size_t i = 0; i < blocks_.size(); ++i) {
         const Block &b = blocks_[i];
+        // Only rows count: a text may be drawn wider than it was laid out.
+        if (shown.isValid() && (b.rect.bottom() < shown.top() || b.rect.top() > shown.bottom()))
+            continue;
         switch (b.kind) {
         case Kind::code:
             painter.setPen(Qt::NoPen);
@@ -270,7 +277,7 @@ void MarkdownLayout::paint(QPainter &painter, const QPointF &origin, const QPale
             selection.append({from, std::abs(cursor_.index - anchor_.index), format});
         }
         painter.setPen(b.textColor);
-        b.text->layout().draw(&painter, b.textAt, selection);
+        b.text->layout().draw(&painter, b.textAt, selection, shown);
     }
     painter.restore();
 }

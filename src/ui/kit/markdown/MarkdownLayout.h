@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -51,8 +52,10 @@ public:
     double width() const { return width_; }
 
     // Draws the laid-out text with its top-left corner at `origin`; the
-    // palette gives the selection colours.
-    void paint(QPainter &painter, const QPointF &origin, const QPalette &palette) const;
+    // palette gives the selection colours. With a valid `clip` (in the
+    // painter's coordinates) only the lines that reach into it are drawn,
+    // so a long text costs what is on screen.
+    void paint(QPainter &painter, const QPointF &origin, const QPalette &palette, const QRectF &clip = {}) const;
 
     // MarkdownText::naturalWidth() of the text, the same to the bit, for a
     // box of at most `maxWidth`. A block whose estimate measures what it

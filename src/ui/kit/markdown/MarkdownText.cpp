@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -67,11 +68,11 @@ double MarkdownText::naturalWidth(const QString &text, double maxWidth, const Te
     return std::min(Md::estimateBase + widest, maxWidth);
 }
 
-void MarkdownText::paintEvent(QPaintEvent *)
+void MarkdownText::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     layout_.layout(width());
-    layout_.paint(painter, QPointF(0, 0), palette());
+    layout_.paint(painter, QPointF(0, 0), palette(), event->rect());
 }
 
 void MarkdownText::resizeEvent(QResizeEvent *event)

@@ -149,11 +149,11 @@ private slots:
         QFETCH(QString, text);
         MarkdownLayout kept;
         kept.setContent(text, colors);
-        const auto picture = [](MarkdownLayout &layout, double width) {
+        const auto picture = [](MarkdownLayout &layout, double width, const QRectF &clip = {}) {
             QImage image(int(width) + 2, int(std::ceil(layout.layout(width))) + 2, QImage::Format_ARGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
-            layout.paint(painter, QPointF(1, 1), QPalette());
+            layout.paint(painter, QPointF(1, 1), QPalette(), clip);
             return image;
         };
         for (const double maxWidth : {300.0, 120.0, 0.0, 37.5, 620.0, 15.0, 300.0, 10000.0, 120.0}) {
@@ -168,7 +168,11 @@ private slots:
                 QCOMPARE(kept.layout(width), fresh.layout(width));
                 if (width > 1000)
                     continue;
-                QVERIFY2(picture(kept, width) == picture(fresh, width), qPrintable(QStringLiteral("width %1").arg(width)));
+                const QImage shown = picture(kept, width);
+                QVERIFY2(shown == picture(fresh, width), qPrintable(QStringLiteral("width %1").arg(width)));
+                // A clip draws the same pixels inside it.
+                const QRect middle(0, shown.height() / 3, shown.width(), shown.height() / 3);
+                QCOMPARE(picture(kept, width, middle).copy(middle), shown.copy(middle));
             }
         }
     }
