@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Md = Theme::Markdown;
 using Kind = MarkdownBlock::Kind;
@@ -23,10 +24,12 @@ struct MarkdownLayout::Block {
     StyledText styled; // a code block's text is one unstyled run
     std::unique_ptr<ShapedText> text;
     QColor textColor;
-    // The width estimate: what it measures, and whether that is `text`
-    // itself; if not, `estimated` is its own shaped text, made when first
-    // asked for.
-    Estimate estimate;
+    // The width estimate, worked out at its first call from the block as
+    // read (`source`, then let go): what it measures, and whether that is
+    // `text` itself; if not, `estimated` is its own shaped text when long.
+    MarkdownBlock source;
+    bool styledRuns = false; // `text` has character formats
+    std::optional<Estimate> estimate;
     bool estimatesText = false;
     std::unique_ptr<ShapedText> estimated;
     bool selectable = false;
@@ -82,6 +85,12 @@ QList<QTextLayout::FormatRange> formatsOf(const StyledText &styled, int size, co
     return formats;
 }
 
+// A block whose estimate measures a text of its own keeps that text's
+// glyphs for the next width from this length on; a shorter one is shaped
+// again at each width, in less time than its glyphs would take in memory
+// (a transcript holds thousands of short messages).
+constexpr qsizetype keptEstimateLength = 2048;
+
 // The line at height `y` of a laid-out text, clamped to the first and last.
 QTextLine lineAtY(const QTextLayout &layout, double y)
 {
@@ -120,7 +129,7 @@ void MarkdownLayout::build()
         Block block;
         block.kind = source.kind;
         block.textColor = colors_.color;
-        block.estimate = estimateOf(source);
+        block.source = source;
         int size = Md::bodySize;
         QFont font = Theme::font(Md::bodySize);
         switch (source.kind) {
@@ -155,12 +164,7 @@ void MarkdownLayout::build()
             block.text = std::make_unique<ShapedText>(block.styled.text, font, formats);
             block.selectable = block.styled.hasLink();
         }
-        // Most messages are plain text: their estimate measures exactly
-        // what is drawn, and the drawn text's glyphs serve both.
-        block.estimatesText = formats.isEmpty() && block.estimate.font == font
-                              && block.estimate.text == block.styled.text;
-        if (block.estimatesText)
-            block.estimate.text.clear();
+        block.styledRuns = !formats.isEmpty();
         blocks_.push_back(std::move(block));
     }
     built_ = true;
@@ -368,19 +372,32 @@ double MarkdownLayout::naturalWidth(double maxWidth)
         return natural_;
     double widest = 0;
     for (Block &b : blocks_) {
-        const double box = std::max(maxWidth - b.estimate.extra, 1.0);
+        if (!b.estimate) {
+            b.estimate = estimateOf(b.source);
+            b.source = {};
+            // Most messages are plain text: their estimate measures exactly
+            // what is drawn, and the drawn text's glyphs serve both.
+            b.estimatesText = b.text && !b.styledRuns && b.estimate->font == b.text->layout().font()
+                              && b.estimate->text == b.styled.text;
+            if (b.estimatesText)
+                b.estimate->text.clear();
+        }
+        const Estimate &e = *b.estimate;
+        const double box = std::max(maxWidth - e.extra, 1.0);
         double measured = 0;
         if (b.estimatesText) {
             b.text->layOut(box);
             measured = b.text->widestLine();
             width_ = -1; // its lines are the estimate's now
-        } else if (!b.estimate.text.isEmpty()) {
+        } else if (e.text.size() >= keptEstimateLength) {
             if (!b.estimated)
-                b.estimated = std::make_unique<ShapedText>(b.estimate.text, b.estimate.font);
+                b.estimated = std::make_unique<ShapedText>(e.text, e.font);
             b.estimated->layOut(box);
             measured = b.estimated->widestLine();
+        } else {
+            measured = wrappedWidth(e.text, e.font, box);
         }
-        widest = std::max(widest, std::ceil(measured) * b.estimate.factor + b.estimate.extra);
+        widest = std::max(widest, std::ceil(measured) * e.factor + e.extra);
     }
     naturalFor_ = maxWidth;
     natural_ = blocks_.empty() ? std::min(Md::estimateBase, maxWidth) : std::min(Md::estimateBase + widest, maxWidth);

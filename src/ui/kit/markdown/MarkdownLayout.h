@@ -61,8 +61,8 @@ public:
     // box of at most `maxWidth`. A block whose estimate measures what it
     // draws (its text as shown, in its font, without inline styles) is
     // measured on its own shaped text; any other block's plain text is
-    // shaped once, at the first call, and kept. Call layout() afterwards:
-    // it may have to break lines again.
+    // shaped at the first call and, when long, kept for the next. Call
+    // layout() afterwards: it may have to break lines again.
     double naturalWidth(double maxWidth);
 
     // What the width estimate measures of one block: its plain text, in

@@ -135,6 +135,8 @@ private slots:
             << QStringLiteral("**Zamówienie** *118734* ~~anulowane~~ `KOD15`, [status](https://t.example/s) &amp; x");
         QTest::newRow("styles that leave the plain text as drawn")
             << QStringLiteral("**Pogrubione** słowa i `kod` w zdaniu, które się zawija");
+        QTest::newRow("long styled paragraph")
+            << QString(QStringLiteral("**Zamówienie** nr 118734, `KOD15`; ")).repeated(80);
         QTest::newRow("list, quote, code, rule")
             << QStringLiteral("- pierwsza\n  - wcięta **gruba**\n10. dziesiąta\n> cytat\n> dalej\n```\nkod 123\n  wcięty\n```\n---");
         QTest::newRow("headings") << QStringLiteral("# Tytuł pierwszy\n## Drugi\n#### Czwarty\nTekst");
