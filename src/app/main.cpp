@@ -7,10 +7,12 @@
 #include "app/X11Windows.h"
 #include "model/AppModel.h"
 #include "model/AppPaths.h"
+#include "model/JsonFiles.h"
 #include "model/JsonSettingsStore.h"
 #include "model/JsonShopRepository.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowActivation.h"
+#include "ui/kit/controls/ThemedMenu.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -43,6 +45,11 @@ int main(int argc, char *argv[])
                      [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     QuitOnSignal::install(&app);
 
+    // Saves cut short (a crash, a kill) leave their temporary files behind;
+    // nothing writes these files yet.
+    for (const QString &file : {AppPaths::shopsFile(), AppPaths::settingsFile(), AppPaths::windowFrameFile()})
+        JsonFiles::removeLeftovers(file);
+
     auto transport = std::make_shared<NetworkTransport>();
     auto repo = std::make_shared<JsonShopRepository>(AppPaths::shopsFile());
     auto keys = std::make_shared<SecretServiceKeyStore>(QStringLiteral(TESSARO_APP_ID ".devicekey"));
@@ -52,7 +59,9 @@ int main(int argc, char *argv[])
     AppController::Options options;
     options.startHidden = LaunchRules::startsHidden(arguments);
     options.floatingPanels = X11Windows::isX11();
-    options.geometryFile = AppPaths::root() + QStringLiteral("/window.ini");
+    // Rounded menu corners are translucent pixels: black without a compositor.
+    ThemedMenu::setRoundedCorners(!X11Windows::isX11() || X11Windows::compositing());
+    options.geometryFile = AppPaths::windowFrameFile();
     AppController controller(&model, options, PlatformServices::real(), ShellMain::content());
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &controller, [&controller](const QString &token) {
