@@ -1,6 +1,7 @@
 // Message text laid out, painted and hit-tested as a bubble does it, and the
 // bubble's width estimate: heights are finite, hit tests give positions and
-// links of the text itself, and the estimate stays within the bubble.
+// links of the text itself, and the estimate stays within the bubble and is
+// the same from the layout as from the text.
 //
 // Input: a width byte and a selector byte, then the message text.
 #include "FuzzInput.h"
@@ -43,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const double height = layout.layout(width);
     FUZZ_CHECK(std::isfinite(height) && height >= 0);
     FUZZ_CHECK(layout.height() == height);
+    // The estimate from the layout's own glyphs is the one of the text
+    // alone, and the lines it broke at its width come back at the layout's.
+    FUZZ_CHECK(layout.naturalWidth(maxWidth) == natural);
+    FUZZ_CHECK(layout.layout(width) == height);
 
     QImage canvas(96, 96, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::white);

@@ -1,6 +1,5 @@
 #include "ui/main/TranscriptLayout.h"
 
-#include "ui/kit/markdown/MarkdownText.h"
 #include "ui/main/MainTheme.h"
 
 #include <QElapsedTimer>
@@ -141,7 +140,8 @@ void TranscriptLayout::measure(Row &row)
     Bubble &bubble = *row.bubble;
     if (bubble.maxWidth != maxBubble_) {
         const double textMax = maxBubble_ - 2 * Tr::bubblePaddingX;
-        const double natural = MarkdownText::naturalWidth(row.block.text, textMax);
+        // The estimate and the lines below share the text's shaped glyphs.
+        const double natural = bubble.text.naturalWidth(textMax);
         bubble.width = TranscriptBlocks::bubbleWidth(natural, maxBubble_);
         const double textHeight = bubble.text.layout(bubble.width - 2 * Tr::bubblePaddingX);
         bubble.height = std::ceil(textHeight) + 2 * Tr::bubblePaddingY;

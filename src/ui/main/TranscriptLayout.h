@@ -20,8 +20,11 @@
 // Bubble layouts are kept across setBlocks() calls and found again by their
 // speaker, id, order among equal ids and text, never by id alone (a shop
 // that sends no ids gives every message id 0), so a rebuild that adds one
-// message measures one bubble. Coordinates are the content's: y from the top
-// of the scrolled content, x from the view's left edge. Gui thread only.
+// message measures one bubble. A bubble's text is shaped once: its width
+// estimate and its lines come from the same glyphs, and a new width breaks
+// the lines again without shaping. Coordinates are the content's: y from
+// the top of the scrolled content, x from the view's left edge. Gui thread
+// only.
 class TranscriptLayout {
 public:
     using Block = TranscriptBlocks::Block;

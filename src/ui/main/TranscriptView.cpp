@@ -297,7 +297,8 @@ void TranscriptView::paintRow(QPainter &painter, int index) const
         painter.fillPath(shape, Theme::team());
         break;
     }
-    row.bubble->text.paint(painter, layout_.textRect(index).topLeft(), palette());
+    const QRectF shown(0, scrollTop(), viewport()->width(), viewport()->height());
+    row.bubble->text.paint(painter, layout_.textRect(index).topLeft(), palette(), shown);
     painter.restore();
 }
 

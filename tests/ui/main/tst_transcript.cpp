@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -213,6 +214,83 @@ private slots:
         QCOMPARE(longOne.width(), TranscriptBlocks::maxBubbleWidth(width));
         QCOMPARE(longOne.right(), width - 24.0);
         QVERIFY(longOne.height() > 3 * shortOne.height());
+    }
+
+    // Resized again and again, every bubble keeps the size its text gets
+    // when it is measured from scratch at that width: the estimate of the
+    // text alone, and the height of a fresh layout at the bubble's width.
+    void bubbleSizesAcrossResizes()
+    {
+        const QStringList texts = {
+            QStringLiteral("ok"),
+            QStringLiteral("Dzień dobry, chciałbym zapytać o status mojego zamówienia."),
+            QString(QStringLiteral("Paczka miała dotrzeć wczoraj, ale nadal jej nie ma. ")).repeated(12),
+            QString(QStringLiteral("Zamówienie 118734: kurtka, rozmiar M, kolor granatowy\n")).repeated(40),
+            QStringLiteral("**Zamówienie** *118734*: [śledzenie](https://t.example/pl) i `KOD15`\n\n---\n\nDziękuję"),
+            QStringLiteral("### Podsumowanie\n- Rozmiar: M\n  - Farbe: **dunkelblau**\n10. Zahlung\n> cytat\n> dalej"),
+            QStringLiteral("```\n{\"order\": 118734,\n  \"items\": 3}\n```"),
+            QStringLiteral("Hej ") + QString(2500, u'x') + QStringLiteral(" koniec"),
+            QStringLiteral("www.example.com/") + QString(700, u')'),
+            QString(QStringLiteral("مرحبا بك في متجرنا، كيف يمكنني مساعدتك اليوم؟ 漢字仮名交じり ")).repeated(6),
+            QString(),
+        };
+        QList<ChatMessage> messages;
+        for (int i = 0; i < texts.size(); ++i)
+            messages.append(message(i + 1, i % 2 ? QStringLiteral("human") : QStringLiteral("user"),
+                                    now.addSecs(-600 + i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), texts[i],
+                                    QStringLiteral("Marta")));
+        Shown shown({1000, 500});
+        shown.set(messages);
+        for (const int width : {1000, 250, 520, 777, 640, 1000, 400, 250}) {
+            shown.view.resize(width, 500);
+            shown.view.finishLayout();
+            const TranscriptLayout &layout = shown.view.layout();
+            const double max = layout.maxBubble();
+            int bubbles = 0;
+            for (int i = 0; i < layout.rowCount(); ++i) {
+                const TranscriptLayout::Row &row = layout.row(i);
+                if (!row.bubble)
+                    continue;
+                ++bubbles;
+                const QString &text = row.block.text;
+                const QRectF bubble = layout.bubbleRect(i);
+                const QRectF inside = layout.textRect(i);
+                MarkdownLayout fresh;
+                fresh.setContent(text, TranscriptLayout::colorsFor(row.block.who));
+                const QString where = QStringLiteral("width %1, row %2").arg(width).arg(i);
+                QVERIFY2(bubble.width() == TranscriptBlocks::bubbleWidth(MarkdownText::naturalWidth(text, max - 28), max),
+                         qPrintable(where));
+                QVERIFY2(inside.height() == std::ceil(fresh.layout(inside.width())), qPrintable(where));
+            }
+            QCOMPARE(bubbles, texts.size());
+        }
+    }
+
+    // A bubble far taller than the view, scrolled anywhere, shows in view
+    // what its whole text drawn at once shows there.
+    void longBubbleDrawsWhatIsInView()
+    {
+        Shown shown({800, 400});
+        shown.set({message(1, "user", "2026-03-18 10:00:00",
+                           QString(QStringLiteral("Paczka miała dotrzeć wczoraj, ale nadal jej nie ma. ")).repeated(150))});
+        const TranscriptLayout &layout = shown.view.layout();
+        const int row = layout.rowCount() - 1;
+        const QRectF text = layout.textRect(row);
+        QVERIFY(text.height() > 4 * shown.view.viewport()->height());
+        for (const double at : {0.0, 0.37, 0.81, 1.0}) {
+            shown.bar()->setValue(int(at * shown.bar()->maximum()));
+            const int top = shown.bar()->value();
+            QImage frame(shown.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            shown.view.viewport()->render(&frame);
+            QImage whole(frame.size(), frame.format());
+            whole.fill(frame.pixel(int(text.left()) - 4, frame.height() / 2)); // the bubble's fill
+            QPainter painter(&whole);
+            layout.row(row).bubble->text.paint(painter, text.topLeft() - QPointF(0, top), shown.view.palette());
+            painter.end();
+            const QRect inView = text.translated(0, -top).toAlignedRect() & frame.rect();
+            QVERIFY(inView.height() > 100);
+            QVERIFY2(frame.copy(inView) == whole.copy(inView), qPrintable(QStringLiteral("at %1").arg(at)));
+        }
     }
 
     // A shop that sends no ids gives every message id 0: each bubble still

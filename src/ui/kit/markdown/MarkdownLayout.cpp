@@ -2,8 +2,8 @@
 
 #include "markdown/MarkdownInline.h"
 #include "markdown/MarkdownParser.h"
-#include "ui/kit/markdown/MarkdownLayoutLines.h"
 #include "ui/kit/markdown/MarkdownTheme.h"
+#include "ui/kit/markdown/ShapedText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +11,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace Md = Theme::Markdown;
 using Kind = MarkdownBlock::Kind;
@@ -20,9 +22,16 @@ struct MarkdownLayout::Block {
     int indent = 0;
     QString marker;
     StyledText styled; // a code block's text is one unstyled run
-    std::unique_ptr<QTextLayout> text;
-    UnbreakableRuns runs; // of `text`, so that long words wrap in linear time
+    std::unique_ptr<ShapedText> text;
     QColor textColor;
+    // The width estimate, worked out at its first call from the block as
+    // read (`source`, then let go): what it measures, and whether that is
+    // `text` itself; if not, `estimated` is its own shaped text when long.
+    MarkdownBlock source;
+    bool styledRuns = false; // `text` has character formats
+    std::optional<Estimate> estimate;
+    bool estimatesText = false;
+    std::unique_ptr<ShapedText> estimated;
     bool selectable = false;
     // Laid out:
     QRectF rect;       // the whole block, backgrounds included
@@ -38,15 +47,6 @@ QColor faded(const QColor &color, double opacity)
     QColor c = color;
     c.setAlphaF(float(c.alphaF() * opacity));
     return c;
-}
-
-// Line feeds inside a block break lines; QTextLayout wants the line
-// separator for that. Same length, so indices stay those of the text.
-QString displayString(const QString &text)
-{
-    QString shown = text;
-    shown.replace(u'\n', QChar(QChar::LineSeparator));
-    return shown;
 }
 
 // Character formats of the inline runs. A text with a live link draws the
@@ -85,37 +85,11 @@ QList<QTextLayout::FormatRange> formatsOf(const StyledText &styled, int size, co
     return formats;
 }
 
-std::unique_ptr<QTextLayout> textLayout(const QString &text, const QFont &font)
-{
-    auto layout = std::make_unique<QTextLayout>(displayString(text), font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(Qt::AlignLeft);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    return layout;
-}
-
-double layOutLines(QTextLayout &layout, const UnbreakableRuns &runs, double width)
-{
-    width = std::max(width, Md::minLayoutWidth);
-    double y = 0;
-    int position = 0;
-    layout.beginLayout();
-    for (bool first = true;; first = false) {
-        QTextLine line = createWrappedLine(layout, runs, position, width);
-        if (!line.isValid())
-            break;
-        position = line.textStart() + line.textLength();
-        if (!first)
-            y += Md::lineSpacing;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    finishWrappedLines(layout);
-    return y;
-}
+// A block whose estimate measures a text of its own keeps that text's
+// glyphs for the next width from this length on; a shorter one is shaped
+// again at each width, in less time than its glyphs would take in memory
+// (a transcript holds thousands of short messages).
+constexpr qsizetype keptEstimateLength = 2048;
 
 // The line at height `y` of a laid-out text, clamped to the first and last.
 QTextLine lineAtY(const QTextLayout &layout, double y)
@@ -144,6 +118,7 @@ void MarkdownLayout::setContent(const QString &text, const MarkdownColors &color
     anchor_ = cursor_ = {};
     width_ = -1;
     height_ = 0;
+    naturalFor_ = -1;
     build();
 }
 
@@ -154,6 +129,7 @@ void MarkdownLayout::build()
         Block block;
         block.kind = source.kind;
         block.textColor = colors_.color;
+        block.source = source;
         int size = Md::bodySize;
         QFont font = Theme::font(Md::bodySize);
         switch (source.kind) {
@@ -163,11 +139,10 @@ void MarkdownLayout::build()
         case Kind::code:
             block.styled.text = source.text;
             block.styled.runs.append({0, int(source.text.size()), 0, -1});
-            block.text = textLayout(source.text, Md::mono(Md::codeSize));
-            block.runs = UnbreakableRuns(block.text->text(), block.text->font());
+            font = Md::mono(Md::codeSize);
+            block.text = std::make_unique<ShapedText>(source.text, font);
             block.selectable = true;
-            blocks_.push_back(std::move(block));
-            continue;
+            break;
         case Kind::heading:
             size = Md::headingSize(source.level);
             font = Theme::font(size, true);
@@ -182,11 +157,14 @@ void MarkdownLayout::build()
         case Kind::paragraph:
             break;
         }
-        block.styled = MarkdownInline::parse(source.text);
-        block.text = textLayout(block.styled.text, font);
-        block.text->setFormats(formatsOf(block.styled, size, colors_));
-        block.runs = UnbreakableRuns(block.text->text(), font);
-        block.selectable = block.styled.hasLink();
+        QList<QTextLayout::FormatRange> formats;
+        if (!block.text) {
+            block.styled = MarkdownInline::parse(source.text);
+            formats = formatsOf(block.styled, size, colors_);
+            block.text = std::make_unique<ShapedText>(block.styled.text, font, formats);
+            block.selectable = block.styled.hasLink();
+        }
+        block.styledRuns = !formats.isEmpty();
         blocks_.push_back(std::move(block));
     }
     built_ = true;
@@ -206,13 +184,13 @@ double MarkdownLayout::layout(double width)
         switch (b.kind) {
         case Kind::paragraph:
             b.textAt = {0, y};
-            b.textHeight = layOutLines(*b.text, b.runs, width);
+            b.textHeight = b.text->layOut(std::max(width, Md::minLayoutWidth));
             y += b.textHeight;
             break;
         case Kind::heading:
             y += Md::headingTop;
             b.textAt = {0, y};
-            b.textHeight = layOutLines(*b.text, b.runs, width);
+            b.textHeight = b.text->layOut(std::max(width, Md::minLayoutWidth));
             y += b.textHeight;
             break;
         case Kind::listItem: {
@@ -222,8 +200,9 @@ double MarkdownLayout::layout(double width)
             const double markerWidth = metrics.horizontalAdvance(b.marker);
             const double column = std::max(Md::markerMinWidth, markerWidth);
             const double x = b.indent * Md::listIndent + column + Md::markerGap;
-            b.textHeight = layOutLines(*b.text, b.runs, width - x);
-            const double textAscent = b.text->lineCount() > 0 ? b.text->lineAt(0).ascent() : metrics.ascent();
+            b.textHeight = b.text->layOut(std::max(width - x, Md::minLayoutWidth));
+            const QTextLayout &text = b.text->layout();
+            const double textAscent = text.lineCount() > 0 ? text.lineAt(0).ascent() : metrics.ascent();
             const double baseline = std::max(textAscent, metrics.ascent());
             b.textAt = {x, y + baseline - textAscent};
             b.markerAt = {b.indent * Md::listIndent + column - markerWidth, y + baseline};
@@ -233,13 +212,13 @@ double MarkdownLayout::layout(double width)
         case Kind::quote: {
             const double x = Md::quoteBarWidth + Md::quoteGap;
             b.textAt = {x, y};
-            b.textHeight = layOutLines(*b.text, b.runs, width - x);
+            b.textHeight = b.text->layOut(std::max(width - x, Md::minLayoutWidth));
             y += b.textHeight;
             break;
         }
         case Kind::code:
             b.textAt = {Md::codePadding, y + Md::codePadding};
-            b.textHeight = layOutLines(*b.text, b.runs, width - 2 * Md::codePadding);
+            b.textHeight = b.text->layOut(std::max(width - 2 * Md::codePadding, Md::minLayoutWidth));
             y += b.textHeight + 2 * Md::codePadding;
             break;
         case Kind::rule:
@@ -252,13 +231,20 @@ double MarkdownLayout::layout(double width)
     return height_;
 }
 
-void MarkdownLayout::paint(QPainter &painter, const QPointF &origin, const QPalette &palette) const
+void MarkdownLayout::paint(QPainter &painter, const QPointF &origin, const QPalette &palette,
+                           const QRectF &clip) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin);
+    const QRectF shown = clip.isValid()
+        ? clip.translated(-origin).adjusted(0, -Md::clipOverhang, 0, Md::clipOverhang)
+        : QRectF();
     for (size_t i = 0; i < blocks_.size(); ++i) {
         const Block &b = blocks_[i];
+        // Only rows count: a text may be drawn wider than it was laid out.
+        if (shown.isValid() && (b.rect.bottom() < shown.top() || b.rect.top() > shown.bottom()))
+            continue;
         switch (b.kind) {
         case Kind::code:
             painter.setPen(Qt::NoPen);
@@ -295,7 +281,7 @@ void MarkdownLayout::paint(QPainter &painter, const QPointF &origin, const QPale
             selection.append({from, std::abs(cursor_.index - anchor_.index), format});
         }
         painter.setPen(b.textColor);
-        b.text->draw(&painter, b.textAt, selection);
+        b.text->layout().draw(&painter, b.textAt, selection, shown);
     }
     painter.restore();
 }
@@ -308,7 +294,7 @@ QString MarkdownLayout::linkAt(const QPointF &point) const
         const QPointF p = point - b.textAt;
         if (p.y() < 0 || p.y() >= b.textHeight)
             continue;
-        const QTextLine line = lineAtY(*b.text, p.y());
+        const QTextLine line = lineAtY(b.text->layout(), p.y());
         if (!line.isValid() || p.y() < line.y() || p.y() >= line.y() + line.height() || p.x() < line.x()
             || p.x() >= line.x() + line.naturalTextWidth())
             return {};
@@ -346,7 +332,7 @@ MarkdownLayout::Position MarkdownLayout::positionAt(const QPointF &point, int in
         return {found, 0};
     if (p.y() >= b.textHeight)
         return {found, int(b.styled.text.size())};
-    const QTextLine line = lineAtY(*b.text, p.y());
+    const QTextLine line = lineAtY(b.text->layout(), p.y());
     if (!line.isValid())
         return {found, 0};
     return {found, line.xToCursor(p.x(), QTextLine::CursorBetweenCharacters)};
@@ -380,22 +366,76 @@ bool MarkdownLayout::hasSelectableText() const
     return std::any_of(blocks_.begin(), blocks_.end(), [](const Block &b) { return b.selectable; });
 }
 
+double MarkdownLayout::naturalWidth(double maxWidth)
+{
+    if (maxWidth == naturalFor_)
+        return natural_;
+    double widest = 0;
+    for (Block &b : blocks_) {
+        if (!b.estimate) {
+            b.estimate = estimateOf(b.source);
+            b.source = {};
+            // Most messages are plain text: their estimate measures exactly
+            // what is drawn, and the drawn text's glyphs serve both.
+            b.estimatesText = b.text && !b.styledRuns && b.estimate->font == b.text->layout().font()
+                              && b.estimate->text == b.styled.text;
+            if (b.estimatesText)
+                b.estimate->text.clear();
+        }
+        const Estimate &e = *b.estimate;
+        const double box = std::max(maxWidth - e.extra, 1.0);
+        double measured = 0;
+        if (b.estimatesText) {
+            b.text->layOut(box);
+            measured = b.text->widestLine();
+            width_ = -1; // its lines are the estimate's now
+        } else if (e.text.size() >= keptEstimateLength) {
+            if (!b.estimated)
+                b.estimated = std::make_unique<ShapedText>(e.text, e.font);
+            b.estimated->layOut(box);
+            measured = b.estimated->widestLine();
+        } else {
+            measured = wrappedWidth(e.text, e.font, box);
+        }
+        widest = std::max(widest, std::ceil(measured) * e.factor + e.extra);
+    }
+    naturalFor_ = maxWidth;
+    natural_ = blocks_.empty() ? std::min(Md::estimateBase, maxWidth) : std::min(Md::estimateBase + widest, maxWidth);
+    return natural_;
+}
+
+MarkdownLayout::Estimate MarkdownLayout::estimateOf(const MarkdownBlock &block)
+{
+    Estimate estimate{MarkdownParser::plainText(block), Theme::font(Md::bodySize), 0, Md::estimateFactor};
+    switch (block.kind) {
+    case Kind::paragraph:
+    case Kind::rule:
+        break;
+    case Kind::heading:
+        // Level 1 is drawn larger than the estimate's heading size; it is
+        // measured at its own size so that it does not wrap in its bubble.
+        estimate.font = Theme::font(std::max(Md::estimateHeadingSize, Md::headingSize(block.level)), true);
+        break;
+    case Kind::listItem:
+        estimate.extra = block.indent * Md::listIndent + Md::estimateListExtra;
+        break;
+    case Kind::quote:
+        estimate.extra = Md::estimateQuoteExtra;
+        break;
+    case Kind::code:
+        estimate.font = Md::mono(Md::codeSize);
+        estimate.extra = Md::estimateCodeExtra;
+        estimate.factor = 1.0;
+        break;
+    }
+    return estimate;
+}
+
 double MarkdownLayout::wrappedWidth(const QString &text, const QFont &font, double boxWidth)
 {
     if (text.isEmpty())
         return 0;
-    const auto layout = textLayout(text, font);
-    const UnbreakableRuns runs(layout->text(), font);
-    double widest = 0;
-    int position = 0;
-    layout->beginLayout();
-    for (;;) {
-        QTextLine line = createWrappedLine(*layout, runs, position, std::max(boxWidth, 1.0));
-        if (!line.isValid())
-            break;
-        position = line.textStart() + line.textLength();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout->endLayout();
-    return widest;
+    ShapedText shaped(text, font);
+    shaped.layOut(std::max(boxWidth, 1.0));
+    return shaped.widestLine();
 }

@@ -2,15 +2,17 @@
 
 #include "ui/kit/markdown/MarkdownColors.h"
 
+#include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
-class QFont;
 class QPainter;
 class QPalette;
+struct MarkdownBlock;
 
 // A message text in the Markdown subset, read into blocks and inline runs and
 // laid out for one width: the shared engine of MarkdownText and of anything
@@ -19,6 +21,8 @@ class QPalette;
 //
 // Blocks stack top to bottom; a block whose links survived the filter and a
 // code block are selectable (one block at a time, as each is its own text).
+// Each block's text is shaped once, at its first layout; a new width (of
+// the layout or of the width estimate) only breaks its lines again.
 // Gui thread only (fonts).
 class MarkdownLayout {
 public:
@@ -48,8 +52,29 @@ public:
     double width() const { return width_; }
 
     // Draws the laid-out text with its top-left corner at `origin`; the
-    // palette gives the selection colours.
-    void paint(QPainter &painter, const QPointF &origin, const QPalette &palette) const;
+    // palette gives the selection colours. With a valid `clip` (in the
+    // painter's coordinates) only the lines that reach into it are drawn,
+    // so a long text costs what is on screen.
+    void paint(QPainter &painter, const QPointF &origin, const QPalette &palette, const QRectF &clip = {}) const;
+
+    // MarkdownText::naturalWidth() of the text, the same to the bit, for a
+    // box of at most `maxWidth`. A block whose estimate measures what it
+    // draws (its text as shown, in its font, without inline styles) is
+    // measured on its own shaped text; any other block's plain text is
+    // shaped at the first call and, when long, kept for the next. Call
+    // layout() afterwards: it may have to break lines again.
+    double naturalWidth(double maxWidth);
+
+    // What the width estimate measures of one block: its plain text, in
+    // `font`, in a box narrower by `extra`; the measured width, rounded up,
+    // counts `factor` times, plus `extra`.
+    struct Estimate {
+        QString text;
+        QFont font;
+        double extra = 0;
+        double factor = 1;
+    };
+    static Estimate estimateOf(const MarkdownBlock &block);
 
     // The live link target under `point`, or empty.
     QString linkAt(const QPointF &point) const;
@@ -79,6 +104,8 @@ private:
     std::vector<Block> blocks_;
     double width_ = -1;
     double height_ = 0;
+    double naturalFor_ = -1; // the maxWidth of `natural_`; -1: none yet
+    double natural_ = 0;
     Position anchor_;
     Position cursor_;
 };

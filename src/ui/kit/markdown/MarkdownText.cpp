@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -43,7 +44,7 @@ int MarkdownText::heightForWidth(int width) const
 
 QSize MarkdownText::sizeHint() const
 {
-    const int width = int(std::ceil(naturalWidth(layout_.text(), Md::unboundedWidth)));
+    const int width = int(std::ceil(layout_.naturalWidth(Md::unboundedWidth)));
     return {width, heightForWidth(width)};
 }
 
@@ -60,41 +61,18 @@ double MarkdownText::naturalWidth(const QString &text, double maxWidth, const Te
     const TextMeasurer &measured = measure ? measure : TextMeasurer(&MarkdownLayout::wrappedWidth);
     double widest = 0;
     for (const MarkdownBlock &block : blocks) {
-        QFont font = Theme::font(Md::bodySize);
-        double extra = 0;
-        double factor = Md::estimateFactor;
-        switch (block.kind) {
-        case MarkdownBlock::Kind::paragraph:
-        case MarkdownBlock::Kind::rule:
-            break;
-        case MarkdownBlock::Kind::heading:
-            // Level 1 is drawn larger than the estimate's heading size; it is
-            // measured at its own size so that it does not wrap in its bubble.
-            font = Theme::font(std::max(Md::estimateHeadingSize, Md::headingSize(block.level)), true);
-            break;
-        case MarkdownBlock::Kind::listItem:
-            extra = block.indent * Md::listIndent + Md::estimateListExtra;
-            break;
-        case MarkdownBlock::Kind::quote:
-            extra = Md::estimateQuoteExtra;
-            break;
-        case MarkdownBlock::Kind::code:
-            font = Md::mono(Md::codeSize);
-            extra = Md::estimateCodeExtra;
-            factor = 1.0;
-            break;
-        }
-        const double width = measured(MarkdownParser::plainText(block), font, maxWidth - extra);
-        widest = std::max(widest, std::ceil(width) * factor + extra);
+        const MarkdownLayout::Estimate e = MarkdownLayout::estimateOf(block);
+        const double width = measured(e.text, e.font, maxWidth - e.extra);
+        widest = std::max(widest, std::ceil(width) * e.factor + e.extra);
     }
     return std::min(Md::estimateBase + widest, maxWidth);
 }
 
-void MarkdownText::paintEvent(QPaintEvent *)
+void MarkdownText::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     layout_.layout(width());
-    layout_.paint(painter, QPointF(0, 0), palette());
+    layout_.paint(painter, QPointF(0, 0), palette(), event->rect());
 }
 
 void MarkdownText::resizeEvent(QResizeEvent *event)

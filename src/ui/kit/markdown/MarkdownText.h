@@ -43,7 +43,9 @@ public:
     // Estimated width of the message `text` for a bubble whose text may be at
     // most `maxWidth` wide: each block's plain text measured in its font, plus
     // the block's own insets, never more than `maxWidth`. `measure` replaces
-    // the font measurement (tests); empty means the real fonts.
+    // the font measurement (tests); empty means the real fonts. Shapes the
+    // text on every call: a caller that keeps the text's MarkdownLayout asks
+    // it instead (MarkdownLayout::naturalWidth, the same result).
     static double naturalWidth(const QString &text, double maxWidth, const TextMeasurer &measure = {});
 
 protected:

@@ -40,6 +40,10 @@ inline constexpr double ruleOpacity = 0.25;
 inline constexpr double minLayoutWidth = 20;
 inline constexpr double unboundedWidth = 10000;
 
+// Painting into a clip draws the lines this far above and below it as well:
+// accents and descenders may reach past their line's box.
+inline constexpr double clipOverhang = 24;
+
 // Width estimate of a bubble's text (MarkdownText::naturalWidth).
 inline constexpr double estimateBase = 4;
 inline constexpr double estimateFactor = 1.03; // text blocks; code is measured exactly

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
@@ -119,6 +120,63 @@ private slots:
         QVERIFY(one > 4);
         QVERIFY(two > one);
         QCOMPARE(MarkdownText::naturalWidth(QString(200, u'x'), 220), 220.0);
+    }
+
+    // One layout asked for its width estimate and its lines at width after
+    // width (each new width breaks the lines of the glyphs shaped at the
+    // first) gives what a text shaped afresh for every question gives: the
+    // same estimate, the same height and the same picture.
+    void reusedShapingMatchesFresh_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain words") << QStringLiteral("Dzień dobry, paczka miała dotrzeć wczoraj, ale nadal jej nie ma.");
+        QTest::newRow("line feeds and paragraphs") << QStringLiteral("Pierwsza linia\ndruga\n\ntrzecia po pustej");
+        QTest::newRow("inline styles and links")
+            << QStringLiteral("**Zamówienie** *118734* ~~anulowane~~ `KOD15`, [status](https://t.example/s) &amp; x");
+        QTest::newRow("styles that leave the plain text as drawn")
+            << QStringLiteral("**Pogrubione** słowa i `kod` w zdaniu, które się zawija");
+        QTest::newRow("long styled paragraph")
+            << QString(QStringLiteral("**Zamówienie** nr 118734, `KOD15`; ")).repeated(80);
+        QTest::newRow("list, quote, code, rule")
+            << QStringLiteral("- pierwsza\n  - wcięta **gruba**\n10. dziesiąta\n> cytat\n> dalej\n```\nkod 123\n  wcięty\n```\n---");
+        QTest::newRow("headings") << QStringLiteral("# Tytuł pierwszy\n## Drugi\n#### Czwarty\nTekst");
+        QTest::newRow("long word among words")
+            << QStringLiteral("Hej ") + QString(900, u'x') + QStringLiteral(" koniec ") + QString(300, u'w');
+        QTest::newRow("right to left and ideographs")
+            << QStringLiteral("مرحبا بك في متجرنا، كيف يمكنني مساعدتك اليوم؟ 漢字仮名交じり文 e\u0301e\u0301 a\tb\u00a0c");
+    }
+
+    void reusedShapingMatchesFresh()
+    {
+        QFETCH(QString, text);
+        MarkdownLayout kept;
+        kept.setContent(text, colors);
+        const auto picture = [](MarkdownLayout &layout, double width, const QRectF &clip = {}) {
+            QImage image(int(width) + 2, int(std::ceil(layout.layout(width))) + 2, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            layout.paint(painter, QPointF(1, 1), QPalette(), clip);
+            return image;
+        };
+        for (const double maxWidth : {300.0, 120.0, 0.0, 37.5, 620.0, 15.0, 300.0, 10000.0, 120.0}) {
+            const double natural = kept.naturalWidth(maxWidth);
+            QCOMPARE(natural, MarkdownText::naturalWidth(text, maxWidth));
+            // 200 ends one round and begins the next, with the estimate of
+            // another width between them.
+            for (const double asked : {200.0, natural - 2, maxWidth - 28, maxWidth, 200.0}) {
+                const double width = std::max(asked, 0.0);
+                MarkdownLayout fresh;
+                fresh.setContent(text, colors);
+                QCOMPARE(kept.layout(width), fresh.layout(width));
+                if (width > 1000)
+                    continue;
+                const QImage shown = picture(kept, width);
+                QVERIFY2(shown == picture(fresh, width), qPrintable(QStringLiteral("width %1").arg(width)));
+                // A clip draws the same pixels inside it.
+                const QRect middle(0, shown.height() / 3, shown.width(), shown.height() / 3);
+                QCOMPARE(picture(kept, width, middle).copy(middle), shown.copy(middle));
+            }
+        }
     }
 
     // Every kind of block drawn under the offscreen platform: the code fill
