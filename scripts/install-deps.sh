@@ -9,12 +9,14 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libgl-dev
   libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter
+  gnome-keyring dbus dbus-x11 xvfb xauth fonts-inter fonts-noto-color-emoji
   libxcb1-dev libcanberra-dev sound-theme-freedesktop qt6-wayland xdotool desktop-file-utils libglib2.0-bin
 )
 
-# Only the tests need these.
+# Only the tests need these. The notification servers are there so that the
+# suite runs where a desktop has one installed: no test may start it.
 test_packages=(
+  dunst xfce4-notifyd
 )
 [ "${1:-}" = --tests ] && packages+=("${test_packages[@]}")
 

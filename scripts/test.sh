@@ -21,7 +21,8 @@ bash scripts/install-deps.sh --tests
 
 suite() {
   exec_dir=$1; shift
-  TESSARO_BUILD_DIR=$exec_dir dbus-run-session -- bash scripts/test-session.sh "$@"
+  TESSARO_BUILD_DIR=$exec_dir dbus-run-session --config-file="$PWD/tests/support/session-bus.conf" -- \
+    bash scripts/test-session.sh "$@"
 }
 
 sanitized_suite() {

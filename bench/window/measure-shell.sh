@@ -27,6 +27,11 @@ for f in "$repo/build/corvala-tessaro" "$repo/build/benchshops"; do
   [ -x "$f" ] || { echo "measure-shell.sh: build first ($f missing)" >&2; exit 1; }
 done
 
+# The buses this script starts itself start no service by name, as the tests'
+# do: what the program meets is what the script starts (the keyring), never a
+# notification server or other service the machine happens to have installed.
+bus_config=$repo/tests/support/session-bus.conf
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaro-window.XXXXXX")
 server=
 cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"; }
@@ -40,8 +45,13 @@ chmod 700 "$tpl/runtime"
 (
   export HOME=$tpl/home XDG_DATA_HOME=$tpl/data XDG_CONFIG_HOME=$tpl/config XDG_CACHE_HOME=$tpl/cache \
          XDG_RUNTIME_DIR=$tpl/runtime
-  dbus-run-session -- bash -c '
+  dbus-run-session --config-file="$bus_config" -- bash -c '
     eval "$(echo "" | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+    for _ in $(seq 100); do
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
+      sleep 0.02
+    done
     "$0" keys "$1"; rc=$?
     [ -n "${GNOME_KEYRING_PID:-}" ] && kill "$GNOME_KEYRING_PID" 2>/dev/null
     exit $rc' "$repo/build/benchshops" "$work/keys.tsv"
@@ -99,7 +109,7 @@ fi
 profile=$(
   d=$work/profile; mkdir -p "$d"/{home,data,config,cache,runtime}; chmod 700 "$d/runtime"
   HOME=$d/home XDG_DATA_HOME=$d/data XDG_CONFIG_HOME=$d/config XDG_CACHE_HOME=$d/cache XDG_RUNTIME_DIR=$d/runtime \
-  xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session -- bash -c '
+  xvfb-run -a -s "-screen 0 1280x800x24" dbus-run-session --config-file="$bus_config" -- bash -c '
     "$0" hide "$1" >/dev/null 2>&1 & p=$!
     sum() { cat /proc/$p/task/*/status 2>/dev/null | awk "/^voluntary_ctxt_switches/ { s += \$2 } END { print s }"; }
     sleep 8; prev=$(sum); line=

@@ -14,8 +14,10 @@
 namespace ShopDiscovery {
 
 // Tries the editions in order with the unsigned "info" and returns the first
-// that answers as itself. Throws StaffError(notAnApp,
-// "Ten adres nie ma aplikacji Corvala") when none does, Cancelled when cancelled.
+// that answers as itself. When none does: StaffError(unavailable, 0, the
+// transport's text of the last attempt) if no attempt got any answer (no
+// connection, TLS refused, timed out, cut off), else StaffError(notAnApp,
+// "Ten adres nie ma aplikacji Corvala"). Throws Cancelled when cancelled.
 QCoro::Task<std::pair<ShopEndpoint, InfoResponse>> resolve(std::shared_ptr<HttpTransport> transport, QUrl root,
                                                            bool allowLoopbackHttp,
                                                            std::shared_ptr<CancelToken> cancel = nullptr);

@@ -6,6 +6,7 @@
 #include "app/LaunchRules.h"
 #include "model/AppModel.h"
 #include "model/Loc.h"
+#include "ui/kit/controls/ThemedMenu.h"
 #include "ui/kit/theme/StatusIcon.h"
 #include "ui/main/MainViewModel.h"
 
@@ -140,6 +141,7 @@ void AppController::updateBadge()
 
 void AppController::fillTrayMenu(QMenu &menu)
 {
+    ThemedMenu::apply(menu);
     QAction *open = menu.addAction(Loc::t(QStringLiteral("tray.open")), this, &AppController::menuOpen);
     QFont bold = open->font();
     bold.setBold(true);

@@ -213,6 +213,8 @@ void AppController::applyAppearance()
     paintBackground(mainWindow_, Theme::canvas());
     paintBackground(settingsWindow_, Theme::canvas());
     paintBackground(pairingWindow_, pairingBackground());
+    if (platform_.tray)
+        platform_.tray->renewMenu(); // its look follows the appearance
 }
 
 QList<QAction *> AppController::windowActions(QWidget *window) const

@@ -11,6 +11,7 @@
 #include "model/JsonShopRepository.h"
 #include "platform/SingleInstance.h"
 #include "platform/WindowActivation.h"
+#include "ui/kit/controls/ThemedMenu.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
     AppController::Options options;
     options.startHidden = LaunchRules::startsHidden(arguments);
     options.floatingPanels = X11Windows::isX11();
+    // Rounded menu corners are translucent pixels: black without a compositor.
+    ThemedMenu::setRoundedCorners(!X11Windows::isX11() || X11Windows::compositing());
     options.geometryFile = AppPaths::root() + QStringLiteral("/window.ini");
     AppController controller(&model, options, PlatformServices::real(), ShellMain::content());
 

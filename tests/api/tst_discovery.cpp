@@ -1,5 +1,6 @@
 // Finding the edition at an address, the host check of the probe, and the
 // client of a paired shop, against real HTTPS shops on loopback.
+#include "FakeTransport.h"
 #include "MemoryKeyStore.h"
 #include "RunTask.h"
 #include "TestShop.h"
@@ -119,17 +120,73 @@ private slots:
         QCOMPARE(formsAsked(shop), QList({corvala, vendrix}));
     }
 
-    void nothingListening()
+    // Whether the address answered at all decides the error. No answer at
+    // either edition's URL (TLS refused, nothing listening, the connection
+    // lost mid-answer): the shop cannot be reached, told with the transport's
+    // own text. One HTTP answer that is not the module: no module here.
+    void whetherTheAddressAnsweredDecides_data()
     {
-        QUrl root(u"https://127.0.0.1/shop/"_s);
-        {
+        QTest::addColumn<QString>("first"); // what the first edition's URL does
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<StaffErrorKind>("kind");
+        QTest::newRow("untrusted certificate") << u"untrusted"_s << u"untrusted"_s << StaffErrorKind::unavailable;
+        QTest::newRow("nothing listening") << u"closed"_s << u"closed"_s << StaffErrorKind::unavailable;
+        QTest::newRow("cut off at both") << u"cut"_s << u"cut"_s << StaffErrorKind::unavailable;
+        QTest::newRow("cut off, then a page") << u"cut"_s << u"page"_s << StaffErrorKind::notAnApp;
+        QTest::newRow("a page, then cut off") << u"page"_s << u"cut"_s << StaffErrorKind::notAnApp;
+    }
+
+    void whetherTheAddressAnsweredDecides()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(StaffErrorKind, kind);
+        TestShop shop;
+        std::shared_ptr<NetworkTransport> transport = transport_;
+        QUrl root = shop.root();
+        if (first == "untrusted"_L1) {
+            transport = std::make_shared<NetworkTransport>();
+        } else if (first == "closed"_L1) {
             TestShop gone;
             root.setPort(gone.port());
+        } else {
+            const auto answer = [](const QString &what) {
+                return what == "cut"_L1 ? TestShop::Answer::brokenOff() : TestShop::Answer::html(404);
+            };
+            shop.answerAlways(u"info"_s, answer(first), ShopProduct::corvalaAi);
+            shop.answerAlways(u"info"_s, answer(second), ShopProduct::vendrix);
         }
-        const std::optional<StaffError> error = staffErrorOf(ShopDiscovery::resolve(transport_, root, false));
+
+        const std::optional<StaffError> error = staffErrorOf(ShopDiscovery::resolve(transport, root, false));
         QVERIFY(error);
-        QCOMPARE(error->kind, StaffErrorKind::notAnApp);
-        QCOMPARE(error->message, u"Ten adres nie ma aplikacji Corvala"_s);
+        QCOMPARE(error->kind, kind);
+        QCOMPARE(error->httpStatus, 0);
+        const bool connected = first != "untrusted"_L1 && first != "closed"_L1;
+        QCOMPARE(formsAsked(shop), connected ? QList({corvala, vendrix}) : QList<std::optional<ShopProduct>>());
+        if (kind == StaffErrorKind::notAnApp) {
+            QCOMPARE(error->message, u"Ten adres nie ma aplikacji Corvala"_s);
+            return;
+        }
+        // The text of the last edition's failure, as the client reports it.
+        const StaffApi last(transport, ShopEndpoint::create(root, ShopProduct::vendrix, false));
+        const std::optional<StaffError> lastFailure = staffErrorOf(last.info());
+        QVERIFY(lastFailure);
+        QVERIFY(!lastFailure->message.isEmpty());
+        QCOMPARE(error->message, lastFailure->message);
+    }
+
+    // Of two failures without an answer, the last edition's is told.
+    void theLastFailureIsTold()
+    {
+        auto transport = std::make_shared<FakeTransport>();
+        transport->script(u"info"_s, FakeTransport::unreachable(u"Request timed out"_s));
+        transport->script(u"info"_s, FakeTransport::unreachable(u"Connection refused"_s));
+        const std::optional<StaffError> error
+            = staffErrorOf(ShopDiscovery::resolve(transport, QUrl(u"https://shop.example/"_s), false));
+        QVERIFY(error);
+        QCOMPARE(error->kind, StaffErrorKind::unavailable);
+        QCOMPARE(error->message, u"Connection refused"_s);
+        QCOMPARE(transport->count(u"info"_s), 2);
     }
 
     void cancellationStopsDiscovery()

@@ -15,6 +15,8 @@
 #include "ui/pairing/PairingWindow.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/kit/controls/PillButton.h"
+#include "ui/kit/controls/ThemedMenu.h"
+#include "ui/kit/theme/Theme.h"
 #include "model/Loc.h"
 #include "ui/main/MainViewModel.h"
 
@@ -536,6 +538,23 @@ private Q_SLOTS:
         QCOMPARE(tray->renewals, renewals + 1);
         QCOMPARE(tray->menuTitles().first(), Loc::t(QStringLiteral("tray.open")));
         QVERIFY(Loc::t(QStringLiteral("tray.open")) != Loc::table(QStringLiteral("en")).value(QStringLiteral("tray.open")));
+    }
+
+    // The tray menu is in the program's font and colours, and follows a
+    // change of appearance.
+    void trayMenuLook()
+    {
+        Shell shell;
+        shell.start(true);
+        FakeTray *tray = shell.fakes.tray;
+        QCOMPARE(tray->menu.font().family(), Theme::regular().family());
+        QCOMPARE(tray->menu.palette().color(QPalette::Window), Theme::panel().color());
+        QCOMPARE(tray->menu.actions().first()->font().resolve(tray->menu.font()).family(), Theme::regular().family());
+        shell.model->updateSettings([](AppSettings &s) { s.appearance = QStringLiteral("day"); });
+        QCOMPARE(tray->menu.palette().color(QPalette::Window), QColor(255, 255, 255));
+        QCOMPARE(tray->menu.styleSheet(), ThemedMenu::styleSheet());
+        shell.model->updateSettings([](AppSettings &s) { s.appearance = QStringLiteral("night"); });
+        QCOMPARE(tray->menu.palette().color(QPalette::Window), QColor(13, 10, 29));
     }
 
     void terminationEndsNoticesAndTheTimer()

@@ -69,6 +69,18 @@ class TestNotifierActivation : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void busStartsOnlyTheTestsOwnServer()
+    {
+        // A service file the machine has (a desktop's notification server)
+        // would win over the test's own and die without a display.
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames")));
+        QStringList names = reply.arguments().value(0).toStringList();
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("org.freedesktop.DBus"), FreedesktopNotifier::service}));
+    }
+
     void firstNoticeStartsTheServerAndIsKept()
     {
         FreedesktopNotifier notifier;

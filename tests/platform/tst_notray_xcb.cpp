@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QMenu>
 #include <QPixmap>
 #include <QTest>
@@ -14,6 +16,15 @@ class TestNoTray : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // No watcher the machine has installed can be started by name either.
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames")));
+        QCOMPARE(reply.arguments().value(0).toStringList(), QStringList{QStringLiteral("org.freedesktop.DBus")});
+    }
+
     void iconWithoutATrayIsUnavailableAndHarmless()
     {
         SystemTrayIcon tray;

@@ -198,6 +198,15 @@ TestShop::Answer TestShop::Answer::redirect(const QUrl &location, int status)
     return answer;
 }
 
+TestShop::Answer TestShop::Answer::brokenOff()
+{
+    Answer answer;
+    answer.body = "{\"ok\":true"; // 10 bytes
+    answer.contentLength = 1000;
+    answer.cutOff = true;
+    return answer;
+}
+
 TestShop::Answer TestShop::Answer::delayed(int ms) const
 {
     Answer answer = *this;
@@ -502,7 +511,7 @@ void TestShop::respond(QTcpSocket *socket, const Answer &answer)
     if (answer.delayMs < 0)
         return;
     const qint64 filler = answer.fillerBytes;
-    const bool closeAfter = answer.unannounced;
+    const bool closeAfter = answer.unannounced || answer.cutOff;
     const auto send = [socket, out, filler, closeAfter] {
         if (socket->state() != QAbstractSocket::ConnectedState)
             return;

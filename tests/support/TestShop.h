@@ -56,10 +56,14 @@ public:
         // No Content-Length at all: the answer ends when the shop closes the
         // connection after the filler.
         bool unannounced = false;
+        // The shop closes the connection once `body` is written, short of
+        // the length it announced: the connection is lost mid-answer.
+        bool cutOff = false;
 
         static Answer json(const QJsonObject &object, int status = 200);
         static Answer html(int status, const QByteArray &page = {});
         static Answer redirect(const QUrl &location, int status = 302);
+        static Answer brokenOff(); // 200 announcing 1,000 bytes, 10 sent, then closed (cutOff)
         Answer delayed(int ms) const;
     };
 

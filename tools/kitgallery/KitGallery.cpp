@@ -12,7 +12,10 @@
 #include "ui/kit/controls/PillToggle.h"
 #include "ui/kit/controls/SegmentedPills.h"
 #include "ui/kit/controls/SpinningGlyph.h"
+#include "ui/kit/controls/ThemedMenu.h"
+#include "ui/kit/theme/BrandImage.h"
 #include "ui/kit/theme/StatusIcon.h"
+#include "ui/kit/theme/Symbols.h"
 #include "ui/kit/theme/Theme.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -56,6 +60,7 @@ struct Entry {
     QString name;
     std::function<RGB()> backdrop;
     std::function<QWidget *()> make;
+    bool focused = false; // pictured with the keyboard focus (Tab) on the control
 };
 
 void hover(QWidget *widget, QPointF at = {2, 2})
@@ -110,6 +115,9 @@ QList<Entry> entries()
                                           state);
                        }});
     }
+    out.push_back({"pill-primary-focus", soft, [=] {
+                       return new PillButton(QStringLiteral("Take over"), {}, {true, soft(), {}, 36});
+                   }, true});
     for (const State state : states) {
         out.push_back({"pill-plain-" + stateName(state), canvas, [=] {
                            return inState(new PillButton(QStringLiteral("Release"), {},
@@ -117,6 +125,9 @@ QList<Entry> entries()
                                           state);
                        }});
     }
+    out.push_back({"pill-plain-focus", canvas, [=] {
+                       return new PillButton(QStringLiteral("Release"), {}, {false, canvas(), {}, 36});
+                   }, true});
     out.push_back({"pill-symbol", canvas, [=] {
                        return new PillButton(QStringLiteral("Add shop"), QStringLiteral("plus"),
                                              {false, canvas(), {}, 36});
@@ -177,6 +188,19 @@ QList<Entry> entries()
                                        false, false, state);
                        }});
     }
+    out.push_back({"icon-focus", panel, [=] {
+                       return icon({36, false, panel()}, QStringLiteral("arrow.clockwise"), false, false,
+                                   State::rest);
+                   }, true});
+    out.push_back({"icon-accent-focus", canvas, [=] {
+                       return icon({40, true, canvas()}, QStringLiteral("paperplane.fill"), false, false,
+                                   State::rest);
+                   }, true});
+    // The pairing window's paste button: at rest it is the field's own fill.
+    out.push_back({"icon-paste-focus", soft, [=] {
+                       return icon({28, false, soft()}, QStringLiteral("doc.on.clipboard"), false, false,
+                                   State::rest);
+                   }, true});
     out.push_back({"icon-close-28", panel, [=] {
                        return icon({28, false, panel()}, QStringLiteral("xmark"), false, false,
                                    State::rest);
@@ -227,6 +251,8 @@ QList<Entry> entries()
     out.push_back({"toggle-off-hover", canvas, [=] { return toggle(false, true); }});
     out.push_back({"toggle-on", canvas, [=] { return toggle(true, false); }});
     out.push_back({"toggle-on-hover", canvas, [=] { return toggle(true, true); }});
+    out.push_back({"toggle-off-focus", canvas, [=] { return toggle(false, false); }, true});
+    out.push_back({"toggle-on-focus", canvas, [=] { return toggle(true, false); }, true});
 
     const QStringList options = {QStringLiteral("System"), QStringLiteral("Day"),
                                  QStringLiteral("Night")};
@@ -237,6 +263,7 @@ QList<Entry> entries()
                        return pills;
                    }});
     out.push_back({"segments-none", canvas, [=] { return new SegmentedPills(options, -1); }});
+    out.push_back({"segments-focus", canvas, [=] { return new SegmentedPills(options, 1); }, true});
 
     const auto shell = [](bool focused) {
         auto *edit = new QLineEdit(QStringLiteral("shop.example.com"));
@@ -266,6 +293,9 @@ QList<Entry> entries()
     out.push_back({"banner-info", canvas, [=] {
                        return banner(QStringLiteral("Conversation handed back."), false);
                    }});
+    out.push_back({"banner-focus", canvas, [=] {
+                       return banner(QStringLiteral("Conversation handed back."), false);
+                   }, true});
     out.push_back({"banner-long", canvas, [=] {
                        return banner(QStringLiteral("<b>Anna</b> from Sklep Zielony took this "
                                                     "conversation a moment ago, so your reply "
@@ -320,6 +350,20 @@ QList<Entry> entries()
                            }});
         }
     }
+    // What the icon is where the brand image is missing: the drawn square.
+    for (const auto &[size, badge] : {std::pair{20, true}, std::pair{64, false}}) {
+        const QString name = QStringLiteral("status-fallback-%1%2").arg(size).arg(
+            badge ? QStringLiteral("-badge") : QString());
+        out.push_back({name, panel, [size, badge] {
+                           const QString shipped = BrandImage::path();
+                           BrandImage::setPath(QString());
+                           auto *label = new QLabel;
+                           label->setPixmap(StatusIcon::make(badge, size).pixmap(size, size));
+                           label->setFixedSize(size, size);
+                           BrandImage::setPath(shipped);
+                           return label;
+                       }});
+    }
     return out;
 }
 
@@ -341,6 +385,41 @@ std::unique_ptr<QWidget> staged(const Entry &entry, QWidget **control)
     holder->resize(made->width() + 2 * margin, made->height() + 2 * margin);
     *control = made;
     return holder;
+}
+
+// Gives the staged control the keyboard focus as Tab would; the holder must
+// be a shown, active window for the focus to arrive.
+void focusByTab(QWidget *holder, QWidget *control)
+{
+    holder->show();
+    holder->activateWindow();
+    for (int i = 0; i < 100 && !holder->isActiveWindow(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    control->clearFocus(); // activation may have focused it already, not by Tab
+    control->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    if (!control->hasFocus())
+        qWarning("kit gallery: %s did not take the focus", control->metaObject()->className());
+
+}
+
+// A menu in the program's look: a checked entry, a separator, a disabled
+// entry, as the language and context menus show them.
+QImage menuPicture(QRect *control)
+{
+    QMenu menu;
+    ThemedMenu::apply(menu);
+    const QIcon mark(QPixmap::fromImage(Symbols::image(QStringLiteral("checkmark"), 32, Theme::ink().color())));
+    menu.addAction(mark, QStringLiteral("System (English)"));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Deutsch"));
+    menu.addAction(QStringLiteral("Polski"));
+    menu.addAction(QStringLiteral("Copy"))->setEnabled(false);
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QImage picture = menu.grab().toImage();
+    *control = QRect(QPoint(), picture.size());
+    return picture;
 }
 
 // The confirmation dialog, as it asks before a conversation is closed.
@@ -451,8 +530,13 @@ QList<KitGallery::Shot> KitGallery::writeAll(const QString &dir)
         for (const Entry &entry : entries()) {
             QWidget *control = nullptr;
             const auto holder = staged(entry, &control);
+            if (entry.focused)
+                focusByTab(holder.get(), control);
             save(entry.name, holder->grab().toImage(), control->geometry());
         }
+        QRect menuRect;
+        const QImage menu = menuPicture(&menuRect);
+        save(QStringLiteral("menu"), menu, menuRect);
         QRect dialogRect;
         const QImage alert = alertPicture(&dialogRect);
         save(QStringLiteral("alert"), alert, dialogRect);

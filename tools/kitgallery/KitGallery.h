@@ -7,8 +7,9 @@
 class QWidget;
 
 // Pictures of every kit control in each of its states (rest, hover, pressed,
-// disabled, on and off, selected, busy, error and info, with and without
-// names and badges), for looking at the controls outside the windows.
+// disabled, focused from the keyboard, on and off, selected, busy, error and
+// info, with and without names and badges) and of a menu in the program's
+// look, for looking at the controls outside the windows.
 namespace KitGallery {
 
 struct Shot {

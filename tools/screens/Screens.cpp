@@ -221,6 +221,50 @@ QList<Scene> allScenes()
              conversation(s, 5188, QStringLiteral("human"), false, QStringLiteral("jonas@sklep.example.pl"),
                           QStringLiteral("Lena Hoffmann"));
          }},
+        {QStringLiteral("emoji"), true,
+         [](Stage &s) {
+             // Emoji as customers write them: faces, skin tones, ZWJ
+             // sequences, flags, keycaps, in the name, the preview, the
+             // bubbles and the reply field.
+             const QDateTime now = ScreenFixtures::now();
+             const QString name = QStringLiteral("Ola Nowak 👩‍💻🇵🇱");
+             InboxResponse inbox = ScreenFixtures::inbox(now);
+             InboxItem item;
+             item.id = 5240;
+             item.since = ScreenFixtures::stamp(now, 30);
+             item.contact = name;
+             item.preview = QStringLiteral("Paczka dotarła 📦🎉 cała rodzina 👨‍👩‍👧 zachwycona 🇵🇱🇩🇪");
+             item.status = QStringLiteral("human");
+             item.mine = true;
+             item.waiting = true;
+             inbox.requests->prepend(item);
+             s.answer(QStringLiteral("inbox"), ScreenFixtures::inboxJson(inbox));
+             const QStringList lines = {
+                 QStringLiteral("Dzień dobry 👋 czy lampa Aurora jest też w kolorze 🟢 zielonym?"),
+                 QStringLiteral("Niestety nie, tylko biała i grafitowa 🙂 Wysyłka 1️⃣–2️⃣ dni."),
+                 QStringLiteral("Szkoda 😅 to poproszę grafitową 👍🏽 dostawa do Görlitz 🇩🇪?"),
+                 QStringLiteral("Paczka dotarła 📦🎉 cała rodzina 👨‍👩‍👧 zachwycona 🇵🇱🇩🇪 ❤️"),
+             };
+             const char *roles[] = {"user", "human", "user", "user"};
+             QList<ChatMessage> messages;
+             for (int i = 0; i < lines.size(); ++i) {
+                 ChatMessage m;
+                 m.id = 7000 + i;
+                 m.role = QString::fromLatin1(roles[i]);
+                 m.author = i == 1 ? QStringLiteral("Marta Kowalska") : QString();
+                 m.text = lines.at(i);
+                 m.date = ScreenFixtures::stamp(now, 600 - 150 * i);
+                 messages.append(m);
+             }
+             CustomerCard card = ScreenFixtures::customerCard();
+             card.label = name;
+             s.answer(QStringLiteral("open"), ScreenFixtures::threadJson(5240, QStringLiteral("human"),
+                                                                        QStringLiteral("marta@sklep.example.pl"),
+                                                                        true, messages, card));
+             s.open();
+             s.select(5240);
+             s.vm->setComposerText(QStringLiteral("Cieszymy się 😊🙏 miłego dnia 🌞 🧑‍🚀"));
+         }},
         {QStringLiteral("markup"), true,
          [](Stage &s) {
              const QDateTime now = ScreenFixtures::now();

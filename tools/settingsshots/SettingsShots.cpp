@@ -8,6 +8,9 @@
 #include "model/Loc.h"
 #include "ui/pairing/PairingView.h"
 #include "ui/pairing/PairingWindow.h"
+#include "ui/settings/LanguagePicker.h"
+#include "ui/settings/SettingsNav.h"
+#include "ui/settings/SettingsView.h"
 #include "ui/settings/SettingsWindow.h"
 
 #include <QApplication>
@@ -16,7 +19,9 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 
 
@@ -101,6 +106,21 @@ void settle()
     }
 }
 
+// Makes the window the active one, so that the keyboard focus can be shown.
+void activate(QWidget &window)
+{
+    window.activateWindow();
+    for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Tab pressed in `from`, as the user moves the focus on.
+void pressTab(QWidget *from)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &press);
+}
+
 } // namespace
 
 QStringList SettingsShots::writeAll(const QString &dir)
@@ -143,6 +163,13 @@ QStringList SettingsShots::writeAll(const QString &dir)
             vm.setError(Loc::t(u"pair.err_connect"_s, u"Connection refused"_s));
             save(appearance, u"pairing-step1-error"_s, window);
 
+            // Tab from the address field reaches its paste button.
+            activate(window);
+            QLineEdit *address = window.findChild<QLineEdit *>();
+            address->setFocus(Qt::OtherFocusReason);
+            pressTab(address);
+            save(appearance, u"pairing-step1-focus"_s, window);
+
             transport->hold = true;
             vm.startNext();
             save(appearance, u"pairing-step1-busy"_s, window);
@@ -168,6 +195,25 @@ QStringList SettingsShots::writeAll(const QString &dir)
         for (int page = 0; page < pages.size(); ++page) {
             window.setPage(page);
             save(appearance, pages[page], window);
+        }
+
+        // The sidebar reached by Tab, then moved to the general page by Down.
+        window.setPage(1);
+        activate(window);
+        SettingsNav *nav = window.content()->nav();
+        nav->clearFocus();
+        nav->setFocus(Qt::TabFocusReason);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(nav, &down);
+        save(appearance, u"settings-general-focus"_s, window);
+
+        // The language menu as it opens under its picker.
+        if (auto *picker = window.findChild<LanguagePicker *>()) {
+            picker->buildMenu();
+            QMenu *menu = picker->menu();
+            menu->ensurePolished();
+            menu->adjustSize();
+            save(appearance, u"settings-language-menu"_s, *menu);
         }
     }
     // Let the held probe and pairing end while the model is still here.

@@ -3,9 +3,11 @@
 #include "markdown/TextTrim.h"
 #include "model/Loc.h"
 #include "ui/kit/controls/AvatarView.h"
+#include "ui/kit/controls/FocusRing.h"
 #include "ui/main/MainTheme.h"
 #include "ui/main/ScrollBars.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -218,6 +220,20 @@ void ConversationListView::keyPressEvent(QKeyEvent *event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+void ConversationListView::focusInEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusIn(keyboardFocus_, event->reason());
+    viewport()->update();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void ConversationListView::focusOutEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusOut(keyboardFocus_, event->reason());
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
 void ConversationListView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
@@ -233,6 +249,13 @@ void ConversationListView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), Theme::panel().color());
+    const bool selectedShown = std::any_of(items_.begin(), items_.end(), [this](const ConversationItem &item) {
+        return item.kind == Kind::row && selectedId_ && *selectedId_ == item.threadId;
+    });
+    if (showsFocusRing() && !selectedShown) {
+        const double reach = FocusRing::reach();
+        FocusRing::paint(painter, {QRectF(viewport()->rect()).adjusted(reach, reach, -reach, -reach), Li::rowRadius});
+    }
     if (items_.isEmpty()) {
         painter.setFont(Theme::regular());
         painter.setPen(Theme::muted().color());
@@ -280,6 +303,8 @@ void ConversationListView::paintRow(QPainter &painter, const ConversationItem &i
     if (selected) {
         const QRectF bar(back.left(), back.top() + Li::barInset, Li::barWidth, back.height() - 2 * Li::barInset);
         painter.fillRect(bar, Theme::accent());
+        if (showsFocusRing())
+            FocusRing::paint(painter, {back, Li::rowRadius});
     }
 
     const QRectF inner = back.adjusted(Li::rowPadding, 0, -Li::rowPadding, 0);

@@ -33,6 +33,8 @@ public:
 
     // The id of the entry under the pointer; none when there is none.
     const std::optional<QString> &hover() const { return hover_; }
+    // Whether the focus ring is drawn.
+    bool showsFocusRing() const { return keyboardFocus_ && hasFocus(); }
 
     // An entry's whole (padded) rectangle in content coordinates, and the
     // entry at a point of the viewport (-1 for none).
@@ -62,6 +64,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void relayout();
@@ -78,4 +82,5 @@ private:
     std::optional<QString> hover_;
     std::optional<ConversationItem> under_; // the entry the pointer is over
     int pressed_ = -1; // the entry a press began on
+    bool keyboardFocus_ = false;
 };

@@ -3,6 +3,7 @@
 #include "model/Loc.h"
 #include "ui/kit/controls/Hairline.h"
 #include "ui/kit/controls/PillButton.h"
+#include "ui/kit/theme/BrandImage.h"
 #include "ui/main/ConversationListView.h"
 #include "ui/main/DetachedTask.h"
 #include "ui/main/MainTheme.h"
@@ -79,10 +80,11 @@ void LeftColumn::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Theme::panel().color());
     const double mid = Lc::brandHeight / 2.0;
     const QRectF icon(Lc::brandPadding, mid - Lc::brandIcon / 2.0, Lc::brandIcon, Lc::brandIcon);
-    static const QImage brand(QStringLiteral(":/icons/BrandIcon.png"));
+    const QImage brand = BrandImage::image();
     if (!brand.isNull()) {
         QSizeF fitted = brand.size().scaled(icon.size().toSize(), Qt::KeepAspectRatio).toSizeF();
-        painter.drawImage(QRectF(icon.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted), brand);
+        BrandImage::draw(painter, QRectF(icon.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted),
+                         brand);
     }
     const QString first = QStringLiteral("Corvala ");
     const QString second = QStringLiteral("Tessaro");

@@ -1,6 +1,7 @@
 #include "ui/main/TranscriptView.h"
 
 #include "model/Loc.h"
+#include "ui/kit/controls/ThemedMenu.h"
 #include "ui/kit/markdown/LinkOpener.h"
 #include "ui/main/MainTheme.h"
 #include "ui/main/ScrollBars.h"
@@ -318,6 +319,7 @@ QMenu *TranscriptView::menuFor(int row)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    ThemedMenu::apply(*menu);
     const QString text = layout_.row(row).block.text;
     menu->addAction(Loc::t(QStringLiteral("tr.copy")), this,
                     [text] { QGuiApplication::clipboard()->setText(text); });

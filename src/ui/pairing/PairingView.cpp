@@ -4,6 +4,7 @@
 #include "markdown/Graphemes.h"
 #include "model/Loc.h"
 #include "ui/kit/controls/IconButton.h"
+#include "ui/kit/controls/ThemedMenu.h"
 #include "ui/kit/controls/InputShell.h"
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
@@ -92,6 +93,7 @@ QWidget *PairingView::buildInput(Input &input, PairingField field, bool withPast
     input.edit->setFrame(false);
     input.edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     input.edit->installEventFilter(this);
+    ThemedMenu::styleContextMenus(input.edit);
     row->addWidget(input.edit, 1);
     if (withPaste) {
         input.paste = new IconButton(u"doc.on.clipboard"_s, QString(), IconButton::Style{28, false, Theme::softFill()});

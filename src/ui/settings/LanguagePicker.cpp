@@ -2,6 +2,7 @@
 
 #include "model/AppModel.h"
 #include "model/Loc.h"
+#include "ui/kit/controls/ThemedMenu.h"
 #include "ui/kit/theme/Symbols.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/settings/SettingsPages.h"
@@ -47,9 +48,10 @@ void LanguagePicker::buildMenu()
 {
     if (!menu_)
         menu_ = new QMenu(this);
+    ThemedMenu::apply(*menu_); // the appearance may have changed since the last opening
     menu_->clear();
     const QString language = model_ ? model_->settings().language : QString();
-    const QColor check = menu_->palette().color(QPalette::Text);
+    const QColor check = Theme::ink().color();
     const QIcon mark(QPixmap::fromImage(Symbols::image(u"checkmark"_s, 32, check)));
     const QList<SettingsPages::LanguageEntry> entries = SettingsPages::languageEntries(language, Loc::resolveSystem());
     for (qsizetype i = 0; i < entries.size(); ++i) {

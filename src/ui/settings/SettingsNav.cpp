@@ -1,10 +1,15 @@
 #include "ui/settings/SettingsNav.h"
 
+#include "ui/kit/controls/FocusRing.h"
 #include "ui/kit/controls/Hairline.h"
 #include "ui/kit/theme/Theme.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr int top = 52;
@@ -24,6 +29,7 @@ SettingsNav::SettingsNav(const QStringList &items, int selection, QWidget *paren
 {
     setFixedWidth(sidebarWidth);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
     hairline(this, Hairline::Trailing, Theme::hairline().color());
 }
 
@@ -74,6 +80,48 @@ void SettingsNav::paintEvent(QPaintEvent *)
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          painter.fontMetrics().elidedText(items_[i], Qt::ElideRight, int(text.width())));
     }
+    if (showsFocusRing())
+        FocusRing::paint(painter, {QRectF(entryRect(selection_)), radius});
+}
+
+bool SettingsNav::showsFocusRing() const
+{
+    return keyboardFocus_ && hasFocus() && selection_ >= 0 && selection_ < items_.size();
+}
+
+void SettingsNav::focusInEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusIn(keyboardFocus_, event->reason());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SettingsNav::focusOutEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusOut(keyboardFocus_, event->reason());
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void SettingsNav::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
+    if (!plain || step == 0 || items_.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool inRange = selection_ >= 0 && selection_ < items_.size();
+    const int next = inRange ? std::clamp(selection_ + step, 0, int(items_.size()) - 1)
+                             : (step > 0 ? 0 : int(items_.size()) - 1);
+    keyboardFocus_ = true;
+    if (next == selection_) {
+        update();
+        return;
+    }
+    setSelection(next);
+    Q_EMIT selected(next);
 }
 
 void SettingsNav::mouseMoveEvent(QMouseEvent *event)

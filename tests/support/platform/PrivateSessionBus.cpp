@@ -9,7 +9,7 @@
 
 PrivateSessionBus::PrivateSessionBus(const QByteArray &serviceDir)
 {
-    QByteArray configArgument = QByteArrayLiteral("--session");
+    QByteArray configArgument = QByteArrayLiteral("--config-file=" TESSARO_SESSION_BUS_CONFIG);
     if (!serviceDir.isEmpty()) {
         char path[] = "/tmp/tessaro-bus-XXXXXX";
         const int file = mkstemp(path);
@@ -17,7 +17,7 @@ PrivateSessionBus::PrivateSessionBus(const QByteArray &serviceDir)
             return;
         const QByteArray config = "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                                   "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig><include>/usr/share/dbus-1/session.conf</include>"
+                                  "<busconfig><include>" TESSARO_SESSION_BUS_CONFIG "</include>"
                                   "<servicedir>" + serviceDir + "</servicedir></busconfig>\n";
         const bool written = write(file, config.constData(), size_t(config.size())) == config.size();
         close(file);

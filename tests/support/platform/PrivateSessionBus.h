@@ -10,11 +10,16 @@
 // notification server, a tray watcher) meet no other test running at the
 // same time. The daemon is ended with the object.
 //
+// The bus has the configuration of the suite's own session bus
+// (tests/support/session-bus.conf): it starts no service the machine has
+// installed (a desktop's notification server, tray or portal), only those of
+// serviceDir.
+//
 // Create it first thing in main(), before QCoreApplication.
 class PrivateSessionBus {
 public:
     // serviceDir: a folder of D-Bus service files (NAME.service) that this
-    // bus starts on demand, besides the standard session ones.
+    // bus starts on demand; without it, the bus starts nothing by name.
     explicit PrivateSessionBus(const QByteArray &serviceDir = {});
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus &) = delete;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 int distinctColours(const QImage &image, const QRect &area)
@@ -18,6 +20,20 @@ int distinctColours(const QImage &image, const QRect &area)
             seen.insert(image.pixel(x, y));
     }
     return int(seen.size());
+}
+
+// The longest run of accent1 pixels (give or take antialiasing) in row y.
+int accentRun(const QImage &image, int y, const QRect &span)
+{
+    int best = 0;
+    int run = 0;
+    for (int x = std::max(0, span.left()); x <= std::min(image.width() - 1, span.right()); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        const bool accent = std::abs(c.red() - 248) <= 2 && std::abs(c.green() - 113) <= 2 && std::abs(c.blue() - 113) <= 2;
+        run = accent ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
 }
 
 } // namespace
@@ -95,6 +111,7 @@ private slots:
         QTest::newRow("avatar without name") << "avatar-none" << 32 << 32;
         QTest::newRow("status icon 20") << "status-20-badge" << 20 << 20;
         QTest::newRow("status icon 64") << "status-64" << 64 << 64;
+        QTest::newRow("status icon 64 without brand image") << "status-fallback-64" << 64 << 64;
     }
 
     void sizes()
@@ -109,6 +126,70 @@ private slots:
                 QCOMPARE(shot->control.width(), width);
             QCOMPARE(shot->control.height(), height);
         }
+    }
+
+    // The focused pictures show the accent ring along the control's top
+    // edge (outside it, or inside where the control has room); the same
+    // control without focus shows none there.
+    void focusRings_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QString>("rest");
+        QTest::addColumn<int>("dy"); // the probed row, from the control's top
+
+        QTest::newRow("primary pill") << "pill-primary-focus" << "pill-primary-rest" << -2;
+        QTest::newRow("plain pill") << "pill-plain-focus" << "pill-plain-rest" << -2;
+        QTest::newRow("round button") << "icon-focus" << "icon-rest" << -2;
+        QTest::newRow("send button") << "icon-accent-focus" << "icon-accent-rest" << -2;
+        QTest::newRow("switch on") << "toggle-on-focus" << "toggle-on" << -2;
+        QTest::newRow("switch off") << "toggle-off-focus" << "toggle-off" << -2;
+        QTest::newRow("banner") << "banner-focus" << "banner-info" << 6 - 2;
+        QTest::newRow("pills") << "segments-focus" << "segments" << 4 - 2;
+    }
+
+    void focusRings()
+    {
+        QFETCH(QString, focused);
+        QFETCH(QString, rest);
+        QFETCH(int, dy);
+        for (const bool day : {true, false}) {
+            const auto *with = find(focused, day);
+            const auto *without = find(rest, day);
+            QVERIFY2(with && without, qPrintable(focused));
+            const int y = with->control.top() + dy;
+            QVERIFY2(accentRun(QImage(with->file), y, with->control) >= 4, qPrintable(with->file));
+            QCOMPARE(accentRun(QImage(without->file), without->control.top() + dy, without->control), 0);
+        }
+    }
+
+    // Menus: the panel surface with a hairline separator, by day and night.
+    void menuPicture()
+    {
+        for (const bool day : {true, false}) {
+            const auto *shot = find(QStringLiteral("menu"), day);
+            QVERIFY(shot);
+            const QImage image(shot->file);
+            const QColor panel = day ? QColor(255, 255, 255) : QColor(13, 10, 29);
+            const QColor hairline = day ? QColor(224, 221, 234) : QColor(36, 33, 52);
+            const int x = image.width() / 2;
+            QCOMPARE(image.pixelColor(x, 8), panel);
+            bool line = false; // a separator between the items, clear of the menu's edge
+            for (int y = 10; y < image.height() - 10 && !line; ++y)
+                line = image.pixelColor(x, y) == hairline && image.pixelColor(x, y - 2) == panel;
+            QVERIFY2(line, qPrintable(shot->file));
+        }
+    }
+
+    // The icons show the program's icon (the white of its speech bubble),
+    // and the drawn red square beside them.
+    void brandAndFallbackIcons()
+    {
+        const auto *brand = find(QStringLiteral("status-64"), true);
+        const auto *fallback = find(QStringLiteral("status-fallback-64"), true);
+        QVERIFY(brand && fallback);
+        const QPoint bubble(32, 22);
+        QCOMPARE(QImage(brand->file).pixelColor(brand->control.topLeft() + bubble), QColor(255, 255, 255));
+        QCOMPARE(QImage(fallback->file).pixelColor(fallback->control.topLeft() + bubble), QColor(239, 68, 68));
     }
 
     // The alert at 64 with two buttons, in the panel colour of each appearance.

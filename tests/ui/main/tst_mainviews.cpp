@@ -2,6 +2,7 @@
 
 #include "model/Appearance.h"
 #include "model/Loc.h"
+#include "ui/kit/theme/BrandImage.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/kit/controls/BannerView.h"
 #include "ui/kit/controls/ComposerField.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -336,6 +338,23 @@ private slots:
         QCOMPARE(panel.texts().at(1).text, Loc::t(QStringLiteral("cust.none")));
     }
 
+    // The brand header draws the program's icon in the 32 x 32 square before
+    // the name (its red face at the bottom centre); without a brand image the
+    // square stays empty.
+    void brandHeader()
+    {
+        Window w;
+        LeftColumn *column = w.view()->leftColumn();
+        const QPoint face(20 + 16, (56 - 32) / 2 + 29);
+        const QColor red = column->grab().toImage().pixelColor(face);
+        QVERIFY2(red.red() > 200 && red.green() < 100 && red.blue() < 100, qPrintable(red.name()));
+
+        BrandImage::setPath(QString());
+        const QColor empty = column->grab().toImage().pixelColor(face);
+        BrandImage::setPath(BrandImage::defaultPath);
+        QCOMPARE(empty, Theme::panel().color());
+    }
+
     void listGeometryAndHover()
     {
         ConversationListView list;
@@ -416,6 +435,43 @@ private slots:
         QCOMPARE(moved.at(0).first().toInt(), 1);
         QCOMPARE(moved.at(1).first().toInt(), -1);
         QCOMPARE(list.focusPolicy(), Qt::StrongFocus);
+    }
+
+    // A click focuses the list without a ring; Tab draws the accent ring
+    // around the selected row, or around the list while none is selected.
+    void listFocusRing()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *list = new ConversationListView(&window);
+        before->setGeometry(0, 0, 340, 30);
+        list->setGeometry(0, 40, 340, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        list->setItems({item(ConversationItem::Kind::row, QStringLiteral("t-1"), 1),
+                        item(ConversationItem::Kind::row, QStringLiteral("t-2"), 2)},
+                       2, QString());
+        const QPoint onRing(170, 4 + 74 + 1); // 2 above the selected row's background
+        const QPoint onListRing(170, 1); // the ring inside the list's edge
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, {100, 10});
+        QVERIFY(list->hasFocus());
+        QVERIFY(!list->showsFocusRing());
+        QCOMPARE(QColor(list->viewport()->grab().toImage().pixel(onRing)), Theme::panel().color());
+
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QVERIFY(list->showsFocusRing());
+        QImage image = list->viewport()->grab().toImage();
+        QCOMPARE(QColor(image.pixel(onRing)), Theme::accent1());
+        QCOMPARE(QColor(image.pixel(onListRing)), Theme::panel().color());
+
+        list->setItems(list->items(), std::nullopt, QString());
+        image = list->viewport()->grab().toImage();
+        QCOMPARE(QColor(image.pixel(onRing)), Theme::panel().color());
+        QCOMPARE(QColor(image.pixel(onListRing)), Theme::accent1());
     }
 
     void previewLines_data()

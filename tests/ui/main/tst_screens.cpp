@@ -35,6 +35,9 @@ private slots:
                 for (int y = 62; y < 100 && !inked; ++y)
                     inked = QColor(image.pixel(x, y)) != Theme::panel().color();
             QVERIFY2(inked, qPrintable(shot.file));
+            // The program's icon before it: the red of its face.
+            const QColor face = image.pixelColor(36, 52 + 41);
+            QVERIFY2(face.red() > 200 && face.green() < 100 && face.blue() < 100, qPrintable(shot.file));
         }
     }
 };

@@ -334,6 +334,7 @@ private Q_SLOTS:
         QTest::newRow("code of spaces") << u"{root}"_s << u"   "_s << u"pair.err_code"_s;
         QTest::newRow("address with a line break passes") << u"{root}\n"_s << u"123456"_s << QString();
         QTest::newRow("no module at the address") << u"{elsewhere}"_s << u"123456"_s << u"err.not_app"_s;
+        QTest::newRow("nothing listens at the address") << u"{closed}"_s << u"123456"_s << u"err.unavailable"_s;
     }
 
     void formChecksBeforeTheProbe()
@@ -346,6 +347,10 @@ private Q_SLOTS:
         auto vm = makeVm(rig, std::make_shared<Finishes>());
         address.replace(u"{root}"_s, shop.root().toString());
         address.replace(u"{elsewhere}"_s, shop.root().resolved(QUrl(u"/other/"_s)).toString());
+        if (address == "{closed}"_L1) {
+            TestShop gone;
+            address = gone.root().toString();
+        }
         vm->setAddress(address);
         vm->setCode(code);
         run(vm->next());

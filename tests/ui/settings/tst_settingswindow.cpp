@@ -15,6 +15,7 @@
 #include "ui/kit/controls/SegmentedPills.h"
 #include "ui/kit/theme/Theme.h"
 #include "ui/kit/controls/ThemedLabel.h"
+#include "ui/kit/controls/ThemedMenu.h"
 #include "ui/settings/AboutPage.h"
 #include "ui/settings/GeneralPage.h"
 #include "ui/settings/LanguagePicker.h"
@@ -27,6 +28,7 @@
 #include "ui/settings/ToggleRow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLayout>
 #include <QDesktopServices>
 #include <QDir>
@@ -121,6 +123,54 @@ private Q_SLOTS:
                  QMargins(40, 32, 40, 24));
         rig.window->setPage(7);
         QVERIFY(rig.page<AboutPage>());
+    }
+
+    // Tab reaches the sidebar, which rings its selected entry (a click
+    // rings nothing); Up and Down switch pages as clicks do.
+    void sidebarByKeyboard()
+    {
+        Rig rig;
+        rig.open(0);
+        rig.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+        SettingsNav *nav = rig.window->content()->nav();
+        QCOMPARE(nav->focusPolicy(), Qt::TabFocus);
+        nav->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!nav->showsFocusRing());
+        nav->clearFocus();
+        for (int i = 0; i < 40 && !nav->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rig.window.get(), Qt::Key_Tab);
+        QVERIFY(nav->hasFocus());
+        QVERIFY(nav->showsFocusRing());
+        const QRect entry = nav->entryRect(0);
+        QCOMPARE(QColor(nav->grab().toImage().pixel(entry.center().x(), entry.top() - 2)), Theme::accent1());
+
+        QTest::keyClick(nav, Qt::Key_Down);
+        QTest::keyClick(nav, Qt::Key_Down);
+        QVERIFY(rig.page<GeneralPage>());
+        QCOMPARE(rig.window->page(), 2);
+        QVERIFY(nav->hasFocus() && nav->showsFocusRing());
+        QTest::keyClick(nav, Qt::Key_Up);
+        QVERIFY(rig.page<NotificationsPage>());
+        QTest::keyClick(nav, Qt::Key_Up);
+        QTest::keyClick(nav, Qt::Key_Up); // stays on the first entry
+        QVERIFY(rig.page<ShopsPage>());
+    }
+
+    // The language menu opens in the program's look, read at each opening.
+    void languageMenuLook()
+    {
+        Rig rig;
+        rig.open(2);
+        auto *picker = rig.window->findChild<LanguagePicker *>();
+        QVERIFY(picker);
+        picker->buildMenu();
+        QCOMPARE(picker->menu()->palette().color(QPalette::Window), Theme::panel().color());
+        QCOMPARE(picker->menu()->font().family(), Theme::regular().family());
+        Appearance::setDay(true);
+        picker->buildMenu();
+        QCOMPARE(picker->menu()->palette().color(QPalette::Window), QColor(255, 255, 255));
+        QCOMPARE(picker->menu()->styleSheet(), ThemedMenu::styleSheet());
     }
 
     // The language menu's action makes the change; the window is rebuilt

@@ -17,7 +17,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QStringList files = SettingsShots::writeAll(dir.path());
-        QCOMPARE(files.size(), 18);
+        QCOMPARE(files.size(), 24);
 
         struct Probe {
             QString file;
@@ -36,6 +36,12 @@ private Q_SLOTS:
             {u"settings-about"_s, {860, 650}, {600, 600}, QColor(245, 244, 249), QColor(7, 5, 15)},
             // the selected sidebar entry of the general page, right of its text
             {u"settings-general"_s, {860, 650}, {180, 159}, QColor(252, 232, 228), QColor(38, 26, 52)},
+            // the keyboard focus: the ring over the selected sidebar entry, and
+            // around the address field's paste button
+            {u"settings-general-focus"_s, {860, 650}, {105, 138}, QColor(248, 113, 113), QColor(248, 113, 113)},
+            {u"pairing-step1-focus"_s, {480, 470}, {425, 162}, QColor(248, 113, 113), QColor(248, 113, 113)},
+            // the language menu on the panel surface
+            {u"settings-language-menu"_s, {171, 359}, {4, 20}, QColor(255, 255, 255), QColor(13, 10, 29)},
         };
         for (const Probe &probe : probes) {
             for (const bool day : {true, false}) {

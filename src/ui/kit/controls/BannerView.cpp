@@ -80,6 +80,11 @@ QPainterPath BannerView::hitShape() const
     return path;
 }
 
+FocusRing::Outline BannerView::focusOutline() const
+{
+    return {box(), Theme::Banner::radius};
+}
+
 void BannerView::paintContent(QPainter &painter, const ButtonState &)
 {
     using namespace Theme::Banner;

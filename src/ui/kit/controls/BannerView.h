@@ -37,6 +37,7 @@ public:
 protected:
     void paintContent(QPainter &painter, const ButtonState &state) override;
     QPainterPath hitShape() const override;
+    FocusRing::Outline focusOutline() const override;
 
 private:
     QString text_;

@@ -1,5 +1,6 @@
 #include "ui/kit/controls/ComposerField.h"
 
+#include "ui/kit/controls/ThemedMenu.h"
 #include "ui/kit/markdown/MarkdownLayoutLines.h"
 #include "ui/kit/theme/Theme.h"
 
@@ -25,6 +26,7 @@ ComposerField::ComposerField(QWidget *parent)
     setUndoRedoEnabled(true);
     setBackgroundVisible(false);
     viewport()->setAutoFillBackground(false);
+    ThemedMenu::styleContextMenus(this);
     setAutoFillBackground(false);
     setFont(Theme::regular());
     setCursorWidth(0);

@@ -6,8 +6,9 @@ class PillButton;
 
 // The dialog behind DarkAlert::confirm: the program's icon (64 pixels, no
 // badge), the title and the message as plain text, and two buttons. The
-// first (`ok`, primary) accepts, also on Return or Enter; the second
-// (`cancel`) rejects, also on Escape. Colours follow the appearance read at
+// first (`ok`, primary) accepts, also on Return or Enter, wherever the
+// keyboard focus is; the second (`cancel`) rejects, also on Escape. Space
+// clicks the button that has the focus. Colours follow the appearance read at
 // construction.
 class DarkAlertDialog : public QDialog {
     Q_OBJECT

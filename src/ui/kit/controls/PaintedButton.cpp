@@ -3,6 +3,8 @@
 #include "ui/kit/controls/PressTracking.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,9 +21,20 @@ PaintedButton::PaintedButton(QWidget *parent)
     });
 }
 
+PaintedButton::~PaintedButton()
+{
+    delete ring_; // it lives on the parent, which may outlast the button
+}
+
 ButtonState PaintedButton::state() const
 {
-    return {hover_, pressed_, isEnabled()};
+    return {hover_, pressed_, isEnabled(), keyboardFocus_ && hasFocus()};
+}
+
+FocusRing::Outline PaintedButton::focusOutline() const
+{
+    const QRectF r = rect();
+    return {r, std::min(r.width(), r.height()) / 2};
 }
 
 QPainterPath PaintedButton::hitShape() const
@@ -74,4 +87,39 @@ void PaintedButton::setHover(bool hover)
     hover_ = hover;
     stateChanged();
     update();
+}
+
+void PaintedButton::focusInEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusIn(keyboardFocus_, event->reason());
+    syncRing();
+    QAbstractButton::focusInEvent(event);
+}
+
+void PaintedButton::focusOutEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusOut(keyboardFocus_, event->reason());
+    syncRing();
+    QAbstractButton::focusOutEvent(event);
+}
+
+void PaintedButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void PaintedButton::syncRing()
+{
+    const bool shown = state().focusRing;
+    if (shown && !ring_)
+        ring_ = new FocusRing(this, [this] { return focusOutline(); });
+    if (ring_)
+        ring_->setShown(shown);
 }

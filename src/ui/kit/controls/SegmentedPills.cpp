@@ -1,14 +1,18 @@
 #include "ui/kit/controls/SegmentedPills.h"
 
 #include "ui/kit/controls/EdgedFill.h"
+#include "ui/kit/controls/FocusRing.h"
 #include "ui/kit/theme/ControlTheme.h"
 #include "ui/kit/theme/Theme.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 SegmentedPills::SegmentedPills(const QStringList &options, int selection, QWidget *parent)
@@ -19,6 +23,7 @@ SegmentedPills::SegmentedPills(const QStringList &options, int selection, QWidge
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
     relayout();
 }
 
@@ -30,6 +35,7 @@ void SegmentedPills::setOptions(const QStringList &options)
     hoverIndex_.reset();
     under_ = -1;
     pressed_ = -1;
+    keyIndex_ = std::clamp(keyIndex_, 0, std::max(0, int(options_.size()) - 1));
     relayout();
 }
 
@@ -153,13 +159,71 @@ void SegmentedPills::mouseReleaseEvent(QMouseEvent *event)
     const bool click = index >= 0 && index == pressed_;
     pressed_ = -1;
     event->accept();
-    if (!click)
-        return;
+    if (click)
+        choose(index);
+}
+
+void SegmentedPills::choose(int index)
+{
     const bool changed = index != selection_;
     selection_ = index;
+    keyIndex_ = index;
     update();
     if (changed)
         emit selectionChanged(index);
+}
+
+std::optional<int> SegmentedPills::focusRingIndex() const
+{
+    if (!keyboardFocus_ || !hasFocus() || keyIndex_ < 0 || keyIndex_ >= pills_.size())
+        return std::nullopt;
+    return keyIndex_;
+}
+
+void SegmentedPills::focusInEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusIn(keyboardFocus_, event->reason());
+    const bool back = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (!back && selection_ >= 0 && selection_ < options_.size())
+        keyIndex_ = selection_;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SegmentedPills::focusOutEvent(QFocusEvent *event)
+{
+    keyboardFocus_ = FocusRing::afterFocusOut(keyboardFocus_, event->reason());
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void SegmentedPills::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (!plain || options_.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Right ? 1 : -1;
+        keyIndex_ = std::clamp(keyIndex_ + step, 0, int(options_.size()) - 1);
+        keyboardFocus_ = true; // arrows show where the keyboard is
+        update();
+        break;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            choose(std::clamp(keyIndex_, 0, int(options_.size()) - 1));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void SegmentedPills::paintEvent(QPaintEvent *)
@@ -186,5 +250,9 @@ void SegmentedPills::paintEvent(QPaintEvent *)
         }
         painter.setPen(selected ? Theme::onAccent() : Theme::strong().color());
         painter.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, options_.at(i));
+    }
+    if (const std::optional<int> ring = focusRingIndex()) {
+        const QRectF &pill = pills_.at(*ring);
+        FocusRing::paint(painter, {pill, pill.height() / 2});
     }
 }

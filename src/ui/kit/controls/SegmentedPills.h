@@ -15,6 +15,11 @@
 //
 // Size: 4 pixels of padding around pills 26 high, each as wide as its text
 // plus 14 on each side.
+//
+// The row takes focus by Tab only. The keyboard is then on one pill (the
+// selected one when it gets the focus), which shows a FocusRing when the
+// focus came from the keyboard; Left and Right move it to the neighbouring
+// pill, and Space or Return choose it as a click does.
 class SegmentedPills : public QWidget {
     Q_OBJECT
 
@@ -26,6 +31,8 @@ public:
     int selection() const { return selection_; }
     void setSelection(int index);
     std::optional<int> hoverIndex() const { return hoverIndex_; }
+    // The pill that shows the focus ring; none without keyboard focus.
+    std::optional<int> focusRingIndex() const;
 
     // Pill i's rectangle in widget coordinates (empty for a bad index).
     QRectF pillRect(int index) const;
@@ -52,10 +59,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int pillAt(QPointF pos, bool capsuleOnly) const;
     void pointerOver(int index);
+    void choose(int index);
     void relayout();
 
     QStringList options_;
@@ -63,5 +74,7 @@ private:
     std::optional<int> hoverIndex_;
     int under_ = -1;   // the pill the pointer is over, -1 for none
     int pressed_ = -1; // the pill a press started on
+    int keyIndex_ = 0; // the pill the keyboard is on
+    bool keyboardFocus_ = false;
     QList<QRectF> pills_;
 };

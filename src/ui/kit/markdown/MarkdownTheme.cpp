@@ -9,7 +9,7 @@ QFont Theme::Markdown::mono(int pixelSize)
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::Normal);
     f.setItalic(false);
-    return f;
+    return Theme::withEmoji(f);
 }
 
 int Theme::Markdown::headingSize(int level)

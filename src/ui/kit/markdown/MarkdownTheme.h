@@ -48,7 +48,8 @@ inline constexpr double estimateListExtra = 6; // plus listIndent per level
 inline constexpr double estimateQuoteExtra = 11;
 inline constexpr double estimateCodeExtra = 16;
 
-// The system's monospaced font at `pixelSize`, regular weight.
+// The system's monospaced font at `pixelSize`, regular weight, with the
+// emoji family after it.
 QFont mono(int pixelSize);
 
 // Pixel size of a heading of `level` (1 to 6), drawn bold in the family.

@@ -11,6 +11,24 @@ namespace Theme {
 // 12-point symbol sits in a 15-pixel square, about as tall as 13-pixel text.
 inline constexpr double symbolBoxScale = 1.25;
 
+// The keyboard focus ring, drawn in accent1 just outside a control's outline.
+namespace Focus {
+inline constexpr double width = 2;
+inline constexpr double gap = 1; // between the outline and the ring
+} // namespace Focus
+
+// Menus drawn by Qt in the program's look.
+namespace Menu {
+inline constexpr int cornerRadius = 10;
+inline constexpr int itemCornerRadius = 6;
+inline constexpr int padding = 5;       // inside the menu's edge
+inline constexpr int itemVertical = 6;  // above and below an item's text
+inline constexpr int itemLeading = 10;
+inline constexpr int itemTrailing = 22;
+inline constexpr int separatorVertical = 5;
+inline constexpr int separatorInset = 8;
+} // namespace Menu
+
 namespace Pill {
 inline constexpr double spacing = 6;          // symbol to title
 inline constexpr double symbolPointSize = 12;

@@ -1,9 +1,9 @@
 #include "ui/kit/theme/StatusIcon.h"
 
+#include "ui/kit/theme/BrandImage.h"
 #include "ui/kit/theme/ControlTheme.h"
 #include "ui/kit/theme/Theme.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -13,20 +13,6 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
-
-namespace {
-
-const QString brandPath = QStringLiteral(":/icons/BrandIcon.png");
-
-// Read on every drawing, so a brand image in the resources is always used.
-QImage brandImage()
-{
-    if (!QFile::exists(brandPath))
-        return {};
-    return QImage(brandPath);
-}
-
-} // namespace
 
 StatusIcon::Geometry StatusIcon::geometry(double size, bool badge)
 {
@@ -65,11 +51,11 @@ void StatusIcon::draw(QPainter &painter, double size, bool badge)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(Qt::NoPen);
 
-    const QImage brand = brandImage();
+    const QImage brand = BrandImage::image();
     const QRectF brandTarget = brand.isNull() ? QRectF() : brandRect(brand.size(), size);
     if (!brandTarget.isEmpty()) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(brandTarget, brand);
+        BrandImage::draw(painter, brandTarget, brand);
     } else {
         painter.setBrush(Theme::rgbAccent2.color());
         painter.drawRoundedRect(shape.square, shape.radius, shape.radius);

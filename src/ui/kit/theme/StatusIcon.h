@@ -10,9 +10,9 @@
 class QPainter;
 
 // The program's icon, drawn on demand, with an optional badge dot for
-// waiting requests. The drawing is the brand image ":/icons/BrandIcon.png"
-// fitted into the square when the resources hold one, else a red rounded
-// square; the badge is a red dot in a black ring at the top-right corner.
+// waiting requests. The drawing is the brand image (BrandImage) fitted into
+// the square when there is one, else a red rounded square; the badge is a
+// red dot in a black ring at the top-right corner.
 // Every length scales with the size, so the picture is the same at any size.
 // Coordinates are Qt's: origin top-left, y downwards.
 namespace StatusIcon {

@@ -5,6 +5,7 @@
 #include "model/Appearance.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include <cstdint>
 #include <cstdlib>
@@ -89,6 +90,28 @@ std::optional<QString> Theme::family()
     return found;
 }
 
+std::optional<QString> Theme::emojiFamily()
+{
+    static const std::optional<QString> found = []() -> std::optional<QString> {
+        const QString emoji = QStringLiteral("Noto Color Emoji");
+        if (QFontDatabase::families().contains(emoji))
+            return emoji;
+        return std::nullopt;
+    }();
+    return found;
+}
+
+QFont Theme::withEmoji(QFont font)
+{
+    // Without it the system's fallback takes the first font that has the
+    // character, often a monochrome one. The font's own family goes first as
+    // the font it resolves to: a generic name such as "Monospace" matches no
+    // family in a list, and the emoji font would then give the metrics.
+    if (const auto emoji = emojiFamily())
+        font.setFamilies({QFontInfo(font).family(), *emoji});
+    return font;
+}
+
 QFont Theme::font(int pixelSize, bool bold)
 {
     const auto name = family();
@@ -96,7 +119,7 @@ QFont Theme::font(int pixelSize, bool bold)
     f.setPixelSize(pixelSize);
     f.setWeight(bold ? QFont::Bold : QFont::Normal);
     f.setItalic(false);
-    return f;
+    return withEmoji(f);
 }
 
 QFont Theme::regular() { static const QFont f = font(regularSize); return f; }

@@ -79,8 +79,20 @@ RGB blendTarget();
 // falls back to the system font. Decided once.
 std::optional<QString> family();
 
-// The family (or the system font) at `pixelSize`, bold or regular weight.
-// For places that lay out text themselves: rich text, placeholders, widths.
+// The colour emoji family ("Noto Color Emoji") when the system has it, else
+// empty. Decided once.
+std::optional<QString> emojiFamily();
+
+// `font` with the emoji family listed after its own, when there is one, so
+// emoji, their sequences and flags in any text drawn in it come from the
+// colour font, not from a text font's outlines or as empty boxes. A
+// character the font has itself keeps its own glyph (Inter's heart, the
+// digit of a keycap), and the font's metrics stay its own.
+QFont withEmoji(QFont font);
+
+// The family (or the system font) at `pixelSize`, bold or regular weight,
+// with the emoji family after it. For places that lay out text themselves:
+// rich text, placeholders, widths.
 QFont font(int pixelSize, bool bold = false);
 
 inline constexpr int regularSize = 13;

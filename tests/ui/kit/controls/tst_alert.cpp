@@ -2,6 +2,7 @@
 #include "ui/kit/controls/DarkAlert.h"
 #include "ui/kit/controls/DarkAlertDialog.h"
 #include "ui/kit/controls/PillButton.h"
+#include "ui/kit/theme/BrandImage.h"
 
 #include "RunTask.h"
 
@@ -163,6 +164,26 @@ private slots:
             QCOMPARE(label->textFormat(), Qt::PlainText);
         }
         QCOMPARE(texts, 2);
+    }
+
+    // The icon is the program's at 64 (the white of its speech bubble), or
+    // the red square when there is no brand image.
+    void iconIsTheBrandImage()
+    {
+        for (const bool brand : {true, false}) {
+            BrandImage::setPath(brand ? BrandImage::defaultPath : QString());
+            DarkAlertDialog dialog(QStringLiteral("Close?"), QString(), QStringLiteral("Close"), QString());
+            const QLabel *icon = nullptr;
+            for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+                if (!label->pixmap().isNull())
+                    icon = label;
+            }
+            QVERIFY(icon);
+            const QImage image = icon->pixmap().toImage();
+            QCOMPARE(image.size(), QSize(64, 64));
+            QCOMPARE(image.pixelColor(32, 22), brand ? QColor(255, 255, 255) : QColor(239, 68, 68));
+        }
+        BrandImage::setPath(BrandImage::defaultPath);
     }
 };
 

@@ -1,8 +1,12 @@
 #include "model/Appearance.h"
+#include "ui/kit/markdown/MarkdownTheme.h"
 #include "ui/kit/theme/Theme.h"
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 Q_DECLARE_METATYPE(RGB)
 
@@ -165,6 +169,81 @@ private slots:
             QCOMPARE(*family, QStringLiteral("Inter"));
             QCOMPARE(QFontInfo(font).family(), QStringLiteral("Inter"));
         }
+    }
+
+    // Each emoji, with its skin tone, ZWJ sequence or flag, is one glyph of
+    // the colour font in every font role, also where a text font has a
+    // monochrome glyph of its own; the letters beside it keep the role's
+    // family.
+    void emojiComeFromTheColourFont_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("regular") << Theme::regular();
+        QTest::newRow("medium") << Theme::medium();
+        QTest::newRow("small") << Theme::small();
+        QTest::newRow("title") << Theme::title();
+        QTest::newRow("font(15)") << Theme::font(15, true);
+    }
+
+    void emojiComeFromTheColourFont()
+    {
+        QFETCH(QFont, font);
+        const auto emoji = Theme::emojiFamily();
+        if (!emoji)
+            QSKIP("no colour emoji font on this machine");
+        QCOMPARE(*emoji, QStringLiteral("Noto Color Emoji"));
+        const auto shape = [&font](const QString &text) {
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            return layout.glyphRuns();
+        };
+        for (const QString &text : {QStringLiteral("😀"), QStringLiteral("👍🏽"), QStringLiteral("👩‍💻"),
+                                    QStringLiteral("👨‍👩‍👧"), QStringLiteral("🇵🇱"), QStringLiteral("✈")}) {
+            const QList<QGlyphRun> runs = shape(text);
+            QCOMPARE(runs.size(), 1);
+            QCOMPARE(runs.first().glyphIndexes().size(), 1);
+            QCOMPARE(runs.first().rawFont().familyName(), *emoji);
+        }
+        qsizetype emojiGlyphs = 0;
+        qsizetype letters = 0;
+        for (const QGlyphRun &run : shape(QStringLiteral("Zofia 😀"))) {
+            if (run.rawFont().familyName() == *emoji) {
+                emojiGlyphs += run.glyphIndexes().size();
+            } else {
+                letters += run.glyphIndexes().size();
+                QCOMPARE(run.rawFont().familyName(), QFontInfo(font).family());
+            }
+        }
+        QCOMPARE(emojiGlyphs, 1);
+        QCOMPARE(letters, 6);
+    }
+
+    // The emoji family is only a fallback: the font a role resolves to, and
+    // with it the line height, stays its own, also for the generic
+    // monospaced family of code.
+    void emojiFamilyNeverLeads_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::newRow("regular") << Theme::regular() << false;
+        QTest::newRow("hero") << Theme::hero() << false;
+        QTest::newRow("code") << Theme::Markdown::mono(12) << true;
+    }
+
+    void emojiFamilyNeverLeads()
+    {
+        QFETCH(QFont, font);
+        QFETCH(bool, fixedPitch);
+        const auto emoji = Theme::emojiFamily();
+        if (!emoji)
+            QSKIP("no colour emoji font on this machine");
+        QCOMPARE(font.families().size(), 2);
+        QCOMPARE(font.families().last(), *emoji);
+        const QFontInfo resolved(font);
+        QVERIFY2(resolved.family() != *emoji, qPrintable(resolved.family()));
+        QCOMPARE(resolved.fixedPitch(), fixedPitch);
     }
 };
 
