@@ -79,9 +79,9 @@ void AppController::launch()
     if (LaunchRules::showMainAtLaunch(!model_->shops().isEmpty(), model_->settings().openWindowOnStart,
                                       options_.startHidden))
         showMain();
-    // Only now: the poll runs at once up to its first request and asks there
-    // whether the window is shown. Started before the window, it would also
-    // ask the active shop, which the shown window has just refreshed itself.
+    // Only now: the poll runs at once and first asks whether the window is
+    // shown. Started before the window, it would also ask the active shop,
+    // which the shown window has just refreshed itself.
     model_->startBackgroundPolling();
 }
 
