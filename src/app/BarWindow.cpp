@@ -1,21 +1,17 @@
 #include "app/BarWindow.h"
 
 #include "app/AppLog.h"
+#include "model/WindowFrameFile.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int saveDelayMs = 500;
-
-QString frameKey() { return BarWindow::frameName + QStringLiteral("/geometry"); }
 
 } // namespace
 
@@ -64,9 +60,8 @@ bool BarWindow::isShown() const
 
 void BarWindow::restoreFrame()
 {
-    QSettings stored(geometryFile_, QSettings::IniFormat);
-    const QByteArray frame = stored.value(frameKey()).toByteArray();
-    if (!frame.isEmpty() && restoreGeometry(frame))
+    const std::optional<QByteArray> frame = WindowFrameFile::read(geometryFile_, frameName);
+    if (frame && !frame->isEmpty() && restoreGeometry(*frame))
         return;
     resize(initialSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -78,12 +73,8 @@ void BarWindow::restoreFrame()
 void BarWindow::saveFrame()
 {
     saveLater_->stop();
-    QDir().mkpath(QFileInfo(geometryFile_).absolutePath());
-    QSettings stored(geometryFile_, QSettings::IniFormat);
-    stored.setValue(frameKey(), saveGeometry());
-    stored.sync();
-    if (stored.status() != QSettings::NoError)
-        qCWarning(lcApp) << "could not store the main window's frame in" << geometryFile_;
+    if (const std::optional<QString> failure = WindowFrameFile::write(geometryFile_, frameName, saveGeometry()))
+        qCWarning(lcApp) << "could not store the main window's frame in" << geometryFile_ << *failure;
 }
 
 void BarWindow::closeEvent(QCloseEvent *event)

@@ -12,10 +12,11 @@ class QTimer;
 // close request (the title bar's button, Ctrl+W, the window manager) is
 // handed to `onCloseRequested` and refused.
 //
-// Its frame is kept in a settings file of its own (`geometryFile`, group
-// "CorvalaTessaroMain"): restored when the window is made (centred on the
-// primary screen when nothing readable is stored) and written shortly after
-// every move or resize, and when saveFrame() is called.
+// Its frame is kept in a file of its own (`geometryFile`, group
+// "CorvalaTessaroMain", see WindowFrameFile): restored when the window is
+// made (centred on the primary screen when nothing readable is stored) and
+// written atomically shortly after every move or resize, and when
+// saveFrame() is called; a failed write keeps the old file and is logged.
 class BarWindow : public QWidget {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include "app/X11Windows.h"
 #include "model/AppModel.h"
 #include "model/AppPaths.h"
+#include "model/JsonFiles.h"
 #include "model/JsonSettingsStore.h"
 #include "model/JsonShopRepository.h"
 #include "platform/SingleInstance.h"
@@ -44,6 +45,11 @@ int main(int argc, char *argv[])
                      [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     QuitOnSignal::install(&app);
 
+    // Saves cut short (a crash, a kill) leave their temporary files behind;
+    // nothing writes these files yet.
+    for (const QString &file : {AppPaths::shopsFile(), AppPaths::settingsFile(), AppPaths::windowFrameFile()})
+        JsonFiles::removeLeftovers(file);
+
     auto transport = std::make_shared<NetworkTransport>();
     auto repo = std::make_shared<JsonShopRepository>(AppPaths::shopsFile());
     auto keys = std::make_shared<SecretServiceKeyStore>(QStringLiteral(TESSARO_APP_ID ".devicekey"));
@@ -55,7 +61,7 @@ int main(int argc, char *argv[])
     options.floatingPanels = X11Windows::isX11();
     // Rounded menu corners are translucent pixels: black without a compositor.
     ThemedMenu::setRoundedCorners(!X11Windows::isX11() || X11Windows::compositing());
-    options.geometryFile = AppPaths::root() + QStringLiteral("/window.ini");
+    options.geometryFile = AppPaths::windowFrameFile();
     AppController controller(&model, options, PlatformServices::real(), ShellMain::content());
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &controller, [&controller](const QString &token) {

@@ -284,18 +284,31 @@ void AppModel::updateSettings(const SettingsChange &change)
     }
 }
 
+// A precise single-shot timer, armed again at every tick and at the start
+// of every poll: a coarse timer may fire a little early, and a repeating one
+// keeps its own rhythm, so that after a late tick the next comes early
+// against the poll the late one started. Either way a session's throttle,
+// counting from the start of its last refresh, could skip the shop.
 void AppModel::applyBackgroundInterval()
 {
     if (!background_) {
         background_ = new QTimer(this);
-        background_->setSingleShot(false);
+        background_->setSingleShot(true);
+        background_->setTimerType(Qt::PreciseTimer);
         connect(background_, &QTimer::timeout, this, [this] {
+            // Also when this tick finds a poll still running.
+            background_->start(backgroundPeriod());
             QCoro::Task<> poll = pollDetached(QPointer<AppModel>(this));
             Q_UNUSED(poll); // runs on by itself
         });
     }
+    background_->start(backgroundPeriod());
+}
+
+std::chrono::milliseconds AppModel::backgroundPeriod() const
+{
     const qint64 seconds = std::max<qint64>(minimumPollSeconds, settings_.backgroundPollSeconds);
-    background_->start(std::chrono::milliseconds(std::min<qint64>(seconds, 24 * 3600) * 1000));
+    return std::chrono::milliseconds(std::min<qint64>(seconds, 24 * 3600) * 1000);
 }
 
 void AppModel::stopBackgroundTimer()
@@ -328,6 +341,9 @@ QCoro::Task<> AppModel::pollBackground()
     polling_ = true;
     QPointer<AppModel> self(this);
     PollingFlag clearOnExit{self, polling_};
+    // The next tick comes one full period after this poll's start.
+    if (background_ && background_->isActive())
+        background_->start(backgroundPeriod());
 
     const bool mainVisible = isMainVisible_();
     const ShopSession *shownByMain = mainVisible ? activeSession() : nullptr;

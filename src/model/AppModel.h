@@ -117,9 +117,12 @@ public:
     void setActiveShop(const QString &deviceId);
 
     // (Re)arms the repeating background timer: backgroundPollSeconds, at
-    // least 5; the first tick comes one period after arming.
+    // least 5; the first tick comes one period after arming, and each later
+    // one a period after the previous tick or the start of the latest poll,
+    // whichever came later (never sooner).
     void applyBackgroundInterval();
-    // Stops the timer (the shell does so on termination).
+    // Stops the timer (the shell does so on termination); polls started
+    // afterwards do not arm it again.
     void stopBackgroundTimer();
     const QTimer *backgroundTimer() const { return background_; }
     // Starts one background poll now, as a task that catches everything.
@@ -143,6 +146,7 @@ Q_SIGNALS:
 
 private:
     ShopSession *makeSession(const PairedShop &shop);
+    std::chrono::milliseconds backgroundPeriod() const;
     void applyLanguage();
     void forwardNotices(ShopSession *session, const QList<Notice> &notices);
     static QCoro::Task<> pollDetached(QPointer<AppModel> model);

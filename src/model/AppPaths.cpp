@@ -23,4 +23,9 @@ QString shopsFile()
     return root() + QStringLiteral("/shops.json");
 }
 
+QString windowFrameFile()
+{
+    return root() + QStringLiteral("/window.ini");
+}
+
 } // namespace AppPaths

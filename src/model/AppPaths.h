@@ -18,4 +18,7 @@ QString settingsFile();
 // root() + "/shops.json": the list of paired shops.
 QString shopsFile();
 
+// root() + "/window.ini": the main window's frame.
+QString windowFrameFile();
+
 } // namespace AppPaths

@@ -3,7 +3,6 @@
 #include "model/JsonFiles.h"
 #include "model/ModelLog.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QMutexLocker>
 
@@ -15,15 +14,15 @@ JsonSettingsStore::JsonSettingsStore(QString url)
 AppSettings JsonSettingsStore::load()
 {
     QMutexLocker locker(&lock_);
-    QFile file(url_);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const JsonFiles::LocalFile file = JsonFiles::read(url_);
+    if (!file.bytes) {
         // No file yet is the normal first start; one that is there but cannot
-        // be opened is worth a trace.
-        if (file.exists())
-            qCWarning(lcModel) << "settings file cannot be read, using defaults:" << file.errorString();
+        // be read is worth a trace.
+        if (file.exists)
+            qCWarning(lcModel) << "settings file cannot be read, using defaults:" << file.reason;
         return AppSettings{};
     }
-    const std::optional<AppSettings> settings = decode(file.readAll());
+    const std::optional<AppSettings> settings = decode(*file.bytes);
     if (!settings) {
         qCWarning(lcModel) << "settings file is not a JSON object, using defaults";
         return AppSettings{};
@@ -34,7 +33,18 @@ AppSettings JsonSettingsStore::load()
 void JsonSettingsStore::save(const AppSettings &settings)
 {
     QMutexLocker locker(&lock_);
-    if (const std::optional<QString> failure = JsonFiles::writeAtomically(url_, encode(settings.normalized())))
+    const QByteArray bytes = encode(settings.normalized());
+    // A file that does not read (a slip in a hand edit, say) would be gone
+    // for good once replaced by the defaults: keep it beside, as the shop
+    // file does, and leave it in place when that is not possible.
+    const JsonFiles::LocalFile current = JsonFiles::read(url_);
+    if (current.exists && !(current.bytes && decode(*current.bytes))) {
+        if (const std::optional<QString> failure = JsonFiles::keepUnreadable(url_, current)) {
+            qCWarning(lcModel) << "settings not saved: the unreadable file cannot be kept aside:" << *failure;
+            return;
+        }
+    }
+    if (const std::optional<QString> failure = JsonFiles::writeAtomically(url_, bytes))
         qCWarning(lcModel) << "settings not saved:" << *failure;
 }
 

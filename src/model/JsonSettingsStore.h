@@ -18,11 +18,16 @@ public:
     const QString &url() const { return url_; }
 
     // The normalised file content; the fresh AppSettings when the file is
-    // missing, unreadable, not JSON or not an object. Never writes.
+    // missing, unreadable (not a regular file of at most
+    // JsonFiles::readLimit bytes), not JSON or not an object. Never writes.
     AppSettings load();
 
     // Normalises and writes the value atomically, pretty-printed with sorted
-    // keys, creating the folder when needed. A failure is only logged.
+    // keys, creating the folder when needed. A file there that does not
+    // read is first kept beside it as "settings.json.unreadable" (".1",
+    // ... by the rule of JsonFiles::keepUnreadable); when it cannot be
+    // kept, nothing is written. A failure is only logged: the caller goes
+    // on with the value in memory.
     void save(const AppSettings &settings);
 
     // The normalised settings of a file's bytes; none when they are not JSON

@@ -3,7 +3,6 @@
 #include "model/JsonFiles.h"
 #include "model/ModelLog.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,9 +22,6 @@ constexpr QLatin1StringView kMe("me");
 constexpr QLatin1StringView kMaxInput("maxInput");
 constexpr QLatin1StringView kLabel("label");
 constexpr QLatin1StringView kPairedAt("pairedAt");
-
-// Copies of unreadable files get the first free name of this series.
-constexpr int kMaxKeptCopies = 1000;
 
 bool takeString(const QJsonObject &object, QLatin1StringView key, QString &out)
 {
@@ -93,39 +89,12 @@ std::optional<PairedShop> decodeShop(const QJsonValue &element)
     return shop;
 }
 
-std::optional<QByteArray> readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-// Keeps the bytes of an unreadable file beside it before it is replaced.
-// An identical copy already kept counts as kept; an earlier different copy
-// is never overwritten.
-bool keepUnreadable(const QString &url, const QByteArray &bytes)
-{
-    const QString base = url + QStringLiteral(".unreadable");
-    for (int n = 0; n < kMaxKeptCopies; ++n) {
-        const QString candidate = n == 0 ? base : base + QLatin1Char('.') + QString::number(n);
-        if (QFile::exists(candidate)) {
-            if (readAll(candidate) == bytes)
-                return true;
-            continue;
-        }
-        return !JsonFiles::writeAtomically(candidate, bytes);
-    }
-    return false;
-}
-
 } // namespace
 
 // What one read of the file found.
 struct JsonShopRepository::Stored {
-    bool exists = false;
-    std::optional<QByteArray> bytes;             // none when the file could not be read
-    std::optional<QList<PairedShop>> shops;      // none when it could not be decoded
+    JsonFiles::LocalFile file;
+    std::optional<QList<PairedShop>> shops; // none when it could not be read or decoded
 };
 
 JsonShopRepository::JsonShopRepository(QString url)
@@ -207,16 +176,15 @@ std::optional<QByteArray> JsonShopRepository::encode(const QList<PairedShop> &sh
 JsonShopRepository::Stored JsonShopRepository::read() const
 {
     Stored stored;
-    stored.exists = QFile::exists(url_);
-    if (!stored.exists) {
+    stored.file = JsonFiles::read(url_);
+    if (!stored.file.exists) {
         stored.shops = QList<PairedShop>{};
         return stored;
     }
-    stored.bytes = readAll(url_);
-    if (stored.bytes)
-        stored.shops = decode(*stored.bytes);
-    if (!stored.bytes)
-        qCWarning(lcModel) << "shops file cannot be read; no shops for now";
+    if (stored.file.bytes)
+        stored.shops = decode(*stored.file.bytes);
+    if (!stored.file.bytes)
+        qCWarning(lcModel) << "shops file cannot be read; no shops for now:" << stored.file.reason;
     else if (!stored.shops)
         qCWarning(lcModel) << "shops file is not a valid shop list; no shops for now";
     return stored;
@@ -232,13 +200,12 @@ std::optional<QString> JsonShopRepository::write(const Stored &before, const QLi
     // written form holds, for one).
     if (!decode(*bytes))
         return QStringLiteral("the list would not read back (pairing time out of range)");
-    if (before.exists && !before.shops) {
-        // Replacing a file we could not decode would drop every shop in it
-        // for good. Keep its bytes first; if that is not possible, leave it.
-        if (!before.bytes)
-            return QStringLiteral("the stored file cannot be read");
-        if (!before.bytes->isEmpty() && !keepUnreadable(url_, *before.bytes))
-            return QStringLiteral("the unreadable stored file cannot be kept aside");
+    if (before.file.exists && !before.shops) {
+        // Replacing a file we could not read or decode would drop every shop
+        // in it for good. Keep it aside first; if that is not possible,
+        // leave it.
+        if (const std::optional<QString> failure = JsonFiles::keepUnreadable(url_, before.file))
+            return QStringLiteral("the unreadable stored file cannot be kept aside: ") + *failure;
     }
     return JsonFiles::writeAtomically(url_, *bytes);
 }

@@ -13,11 +13,16 @@
 // fractions. One bad entry makes the whole file unreadable, which reads as
 // no shops.
 //
-// A file that exists but cannot be decoded is never silently lost: before
-// save() or remove() replaces it, its bytes are kept beside it as
-// "shops.json.unreadable" (or ".unreadable.1", ".2", ... when an earlier,
-// different copy is already there). When that copy cannot be made, the
-// file is left untouched and the change is dropped.
+// The file is read only when it is a regular file of at most
+// JsonFiles::readLimit bytes; anything else there (a folder, a FIFO, a link
+// to a device, a huge file) is unreadable too. An unreadable file is never
+// silently lost: before save() or remove() replaces it, it is kept beside
+// it as "shops.json.unreadable" (or ".unreadable.1", ".2", ... when an
+// earlier, different copy is already there): its bytes copied when they
+// could be read, the thing itself moved there when the reader refused it
+// (JsonFiles::keepUnreadable). When it cannot be kept (a file that failed
+// to open or read, say), the file is left untouched and the change is
+// dropped.
 //
 // A pairing time is read only when its UTC time lies in the years 0001 to
 // 9999, and save() and remove() never write a list that would not read

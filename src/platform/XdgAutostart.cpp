@@ -1,9 +1,10 @@
 #include "platform/XdgAutostart.h"
 
+#include "model/JsonFiles.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -84,11 +85,5 @@ std::optional<QString> XdgAutostart::setEnabled(bool on)
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), failure);
     if (failure) // the system's own text, in the user's language
         return folder + QStringLiteral(": ") + QString::fromLocal8Bit(failure.message());
-    QSaveFile entry(path);
-    if (!entry.open(QIODevice::WriteOnly))
-        return entry.errorString();
-    entry.write(entryText(program_));
-    if (!entry.commit())
-        return entry.errorString();
-    return std::nullopt;
+    return JsonFiles::writeAtomically(path, entryText(program_));
 }

@@ -7,8 +7,9 @@
 // StartAtLogin through an XDG autostart entry
 // "<config home>/autostart/<app id>.desktop" (Type, Name, Exec with the
 // program's absolute path quoted by the Desktop Entry rules and " --tray",
-// Icon, Terminal=false). Written atomically (a temporary file renamed over
-// it); removing an absent entry is success.
+// Icon, Terminal=false). Written through JsonFiles::writeAtomically (the
+// old entry stays unless every byte of the new one was written); removing
+// an absent entry is success.
 class XdgAutostart : public StartAtLogin {
 public:
     // configHome: empty = $XDG_CONFIG_HOME (~/.config); program: empty = this

@@ -23,9 +23,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 namespace {
 
@@ -255,6 +257,91 @@ private Q_SLOTS:
         QCOMPARE(c.mainViewModel()->selectedId(), std::optional<qint64>(42));
         QTRY_VERIFY(c.mainViewModel()->thread().has_value());
         QCOMPARE(c.mainViewModel()->thread()->id, 42);
+    }
+
+    // A reply on its way in 42 while notices open 9: 9 never shows it and
+    // its field stays writable; a click back on 42 shows it while it is
+    // still in flight; once it has ended, 9 can be answered.
+    void openingAnotherConversationWhileAReplyIsOnItsWay()
+    {
+        Shell shell;
+        const PairedShop a = shell.rig.addShop(QStringLiteral("a.test"));
+        FakeTransport &net = *shell.rig.transport;
+        const auto ours = [](qint64 id) {
+            return ModelFixtures::Item{.id = id, .handler = QStringLiteral("anna"), .mine = true,
+                                       .status = QStringLiteral("human")};
+        };
+        net.setAnswer(QStringLiteral("inbox"), FakeTransport::json(ModelFixtures::inboxJson({}, {ours(42), ours(9)})));
+        connect(&net, &FakeTransport::requestArrived, &net, [&net](const QString &op) {
+            if (op != QLatin1String("open"))
+                return;
+            const qint64 id = QUrlQuery(net.sent().last().request.url).queryItemValue(QStringLiteral("id")).toLongLong();
+            QJsonObject thread = ModelFixtures::threadJson(id);
+            thread.insert(QStringLiteral("mine"), true);
+            thread.insert(QStringLiteral("handler"), QStringLiteral("anna"));
+            net.script(QStringLiteral("open"), FakeTransport::json(thread));
+        });
+        net.setAnswer(QStringLiteral("reply"),
+                      FakeTransport::json(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("id"), 900}}));
+        AppController &c = shell.start(true);
+        MainViewModel &vm = *c.mainViewModel();
+        const auto shows = [&vm](qint64 id) { return vm.thread() && vm.thread()->id == id; };
+        const auto clickOn = [&vm](qint64 id) {
+            for (const ConversationItem &item : vm.buildItems()) {
+                if (item.kind == ConversationItem::Kind::row && item.threadId == id) {
+                    QCoro::Task<> click = vm.select(item);
+                    Q_UNUSED(click);
+                    return;
+                }
+            }
+            QFAIL("no row");
+        };
+        // Whatever happens, 42's reply is only ever shown in 42.
+        bool shownElsewhere = false;
+        const auto check = [&vm, &shownElsewhere] {
+            if (vm.pendingText() == QStringLiteral("dla 42") && vm.selectedId() != std::optional<qint64>(42))
+                shownElsewhere = true;
+        };
+        connect(&vm, &MainViewModel::changed, &vm, check);
+
+        c.openThread(a.deviceId, 42);
+        QTRY_VERIFY(shows(42));
+        vm.setComposerText(QStringLiteral("dla 42"));
+        net.hold(QStringLiteral("reply"));
+        QCoro::Task<> sending = vm.send();
+        QCOMPARE(net.waiting(), 1);
+        QCOMPARE(vm.pendingText(), std::optional<QString>(QStringLiteral("dla 42")));
+
+        c.openThread(a.deviceId, 9);
+        QVERIFY(!vm.pendingText());
+        QVERIFY(!vm.thread() || vm.thread()->id == 9); // never 42's transcript under 9
+        QTRY_VERIFY(shows(9));
+        QVERIFY(!vm.pendingText());
+        QVERIFY(vm.canWrite());
+
+        clickOn(42);
+        QCOMPARE(vm.pendingText(), std::optional<QString>(QStringLiteral("dla 42")));
+        QTRY_VERIFY(shows(42));
+        QVERIFY(!vm.canWrite());
+
+        c.openThread(a.deviceId, 9);
+        QTRY_VERIFY(shows(9));
+        net.releaseAll(); // 42's reply ends while 9 is shown
+        QTRY_VERIFY(sending.isReady());
+        QVERIFY(!vm.pendingText());
+        QVERIFY(vm.canWrite());
+        vm.setComposerText(QStringLiteral("dla 9"));
+        QVERIFY(vm.canSend());
+        QCoro::Task<> answering = vm.send();
+        QTRY_VERIFY(answering.isReady());
+        const QList<FakeTransport::Sent> replies = net.sent(QStringLiteral("reply"));
+        QCOMPARE(replies.size(), 2);
+        QCOMPARE(replies[0].body().value(QStringLiteral("id")).toInteger(), 42);
+        QCOMPARE(replies[1].body().value(QStringLiteral("id")).toInteger(), 9);
+
+        clickOn(42);
+        QVERIFY(!vm.pendingText());
+        QVERIFY(!shownElsewhere);
     }
 
     void noticeOfARemovedShopOnlyShowsTheWindow()

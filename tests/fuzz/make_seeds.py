@@ -94,6 +94,10 @@ for name, text in md.items():
 put("markdownlayout", "narrow", bytes([0, 1]) + md["links"].encode())
 put("markdownlayout", "empty", bytes([100, 100]))
 
+put("windowframe", "qsettings", b'[CorvalaTessaroMain]\ngeometry="@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3\\0\\0\\0\\0\\x1,\\0\\0\\0\\xf1\\0\\0\\x5\\x83\\0\\0\\x3\\xe8)"\n')
+put("windowframe", "other-groups", b"[General]\nx=1\n\n[CorvalaTessaroMain]\nstate=2\r\ngeometry = @ByteArray(\\0\\x1\\x30z\\101\\\"q)\r\n\n[Other]\ngeometry=@ByteArray(abc)\n")
+put("windowframe", "broken", b"[CorvalaTessaroMain]\ngeometry=@ByteArray(\\x100, \"a)\n")
+
 for i, (zone, stamp) in enumerate([(0, "2024-05-01 10:00:00"), (1, "2024-03-31 02:30:00"), (1, "2024-10-27 02:30:00"),
                                    (3, "2011-12-30 12:00:00"), (4, "2024-10-06 02:15:00"), (0, "2024-02-30 10:00:00"), (0, "2024-05-01T10:00:00")]):
     put("timetext", f"text{i}", bytes([zone, 0, 0, 0, 0, 0]) + stamp.encode())

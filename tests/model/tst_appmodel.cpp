@@ -1,3 +1,4 @@
+#include "ChildRun.h"
 #include "FakeTransport.h"
 #include "ModelFixtures.h"
 #include "ModelRig.h"
@@ -6,9 +7,11 @@
 #include "model/Appearance.h"
 #include "model/Loc.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +22,12 @@ namespace {
 std::optional<QString> storedActiveDeviceId(const ModelRig &rig)
 {
     return JsonSettingsStore(rig.settingsPath()).load().activeDeviceId;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray settingsJson(const QJsonObject &members)
@@ -367,6 +376,52 @@ private Q_SLOTS:
         QCOMPARE(calls[0].second.bubbleSeconds, 30);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(model->uiRevision(), 0);
+    }
+
+    // A settings file with a slip in it is not lost to the first change:
+    // its bytes are kept beside the new file, and only once.
+    void unreadableSettingsAreKeptBesideTheFirstSave()
+    {
+        ModelRig rig;
+        const QByteArray slip = R"({"appearance": "day", oops)";
+        rig.writeSettings(slip);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^settings file is not a JSON object")));
+        auto model = rig.makeModel();
+        QCOMPARE(model->settings(), AppSettings{});
+        QCOMPARE(readFile(rig.settingsPath()), slip); // nothing written at start
+
+        model->updateSettings([](AppSettings &s) { s.notifySound = false; });
+        QCOMPARE(readFile(rig.settingsPath() + QStringLiteral(".unreadable")), slip);
+        QVERIFY(!JsonSettingsStore(rig.settingsPath()).load().notifySound);
+        model->updateSettings([](AppSettings &s) { s.notifySound = true; });
+        QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("settings.json"), QStringLiteral("settings.json.unreadable")}));
+        QCOMPARE(readFile(rig.settingsPath() + QStringLiteral(".unreadable")), slip);
+    }
+
+    // A save the file system refuses (a file size limit in a child process,
+    // as a full disk) leaves the file as it was and is logged; the change
+    // stays in memory and in effect.
+    void refusedSettingsSaveStaysInEffect()
+    {
+        ModelRig rig;
+        rig.writeSettings(settingsJson({}));
+        const QByteArray before = readFile(rig.settingsPath());
+        auto model = rig.makeModel();
+        const ChildRun run = runInChild(
+            [&]() -> std::optional<QString> {
+                model->updateSettings([](AppSettings &s) { s.appearance = QStringLiteral("day"); });
+                if (model->settings().appearance != QLatin1String("day") || !Appearance::isDay())
+                    return QStringLiteral("the change is not in effect");
+                return std::nullopt;
+            },
+            {.fileSize = 16});
+        QVERIFY(run.finished);
+        QCOMPARE(run.failure, std::nullopt);
+        QVERIFY2(run.warnings.join(QLatin1Char('\n')).contains(QStringLiteral("settings not saved")),
+                 qPrintable(run.warnings.join(QLatin1Char('\n'))));
+        QCOMPARE(readFile(rig.settingsPath()), before);
+        QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.json")});
     }
 
     void languageAndAppearanceRaiseTheRevision_data()

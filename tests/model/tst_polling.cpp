@@ -138,7 +138,7 @@ private Q_SLOTS:
         const QTimer *timer = model->backgroundTimer();
         QVERIFY(timer && timer->isActive());
         QCOMPARE(timer->interval(), 15000);
-        QVERIFY(!timer->isSingleShot());
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer); // a coarse one may fire early
 
         QTest::qWait(60);
         const int before = timer->remainingTime();
@@ -231,6 +231,40 @@ private Q_SLOTS:
         const_cast<QTimer *>(model->backgroundTimer())->start(1);
         QTRY_COMPARE(rig.transport->count(QStringLiteral("inbox")), 1);
         QTRY_COMPARE(model->waitingCount(), 1);
+    }
+
+    // The next tick comes a whole period after the latest poll started,
+    // whoever started it, and a tick that finds a poll running still keeps
+    // the timer going; a stopped timer stays stopped.
+    void eachTickComesAFullPeriodAfterThePollBefore()
+    {
+        ModelRig rig;
+        rig.addShop(QStringLiteral("a.test"));
+        auto model = rig.makeModel();
+        rig.transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(inboxJson({{.id = 1}})));
+        model->applyBackgroundInterval();
+        auto *timer = const_cast<QTimer *>(model->backgroundTimer());
+        const auto freshlyArmed = [timer] { return timer->isActive() && timer->remainingTime() > 14000; };
+
+        QTest::qWait(1100);
+        QVERIFY(!freshlyArmed());
+        rig.transport->hold();
+        model->startBackgroundPolling();
+        QVERIFY(freshlyArmed());
+
+        timer->start(1); // a tick while that poll still waits for its shop
+        QTRY_VERIFY(freshlyArmed());
+        QVERIFY(model->isPolling());
+        QCOMPARE(rig.transport->count(QStringLiteral("inbox")), 1);
+        QCOMPARE(timer->interval(), 15000);
+        rig.transport->releaseAll();
+        QTRY_VERIFY(!model->isPolling());
+
+        model->stopBackgroundTimer();
+        rig.now += 10;
+        run(model->pollBackground());
+        QCOMPARE(rig.transport->count(QStringLiteral("inbox")), 2);
+        QVERIFY(!timer->isActive());
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <unistd.h>
+
 namespace {
 
 PairedShop shop(const QString &deviceId, const QString &label = QStringLiteral("Laptop"))
@@ -315,6 +317,22 @@ private slots:
         repo.save(shop(QStringLiteral("a")));
         repo.remove(QStringLiteral("a"));
         QCOMPARE(readFile(path_), QByteArray("broken"));
+    }
+
+    // A file that fails to open (here a link to itself) may open the next
+    // time: it is neither kept aside nor replaced, and the save says so.
+    void fileThatFailsToOpenIsLeftAsItIs()
+    {
+        const QString folder = QFileInfo(path_).path();
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(::symlink("shops.json", QFile::encodeName(path_).constData()), 0);
+        JsonShopRepository repo(path_);
+        QVERIFY(repo.load().isEmpty());
+        QVERIFY(repo.save(shop(QStringLiteral("a"))));
+        repo.remove(QStringLiteral("a"));
+        QCOMPARE(QFileInfo(path_).symLinkTarget(), path_);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("shops.json")});
     }
 
     // A pairing time is read only when its UTC time lies in the years 0001 to

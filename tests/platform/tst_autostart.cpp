@@ -1,3 +1,5 @@
+#include "ChildRun.h"
+
 #include "platform/XdgAutostart.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -110,6 +115,27 @@ private Q_SLOTS:
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QCOMPARE(entry.readAll(), XdgAutostart::entryText(QStringLiteral("/new/place/corvala-tessaro")));
         // Nothing but the entry is left in the folder (no temporary files).
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("autostart"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("eu.corvala.tessaro.desktop")});
+    }
+
+    // A write the file system refuses (a file size limit in a child
+    // process, as a full disk) keeps the old entry whole and says why.
+    void refusedWriteKeepsTheOldEntry()
+    {
+        QTemporaryDir dir;
+        XdgAutostart first(dir.path(), QStringLiteral("/old/place/corvala-tessaro"));
+        QCOMPARE(first.setEnabled(true), std::nullopt);
+        const QByteArray before = XdgAutostart::entryText(QStringLiteral("/old/place/corvala-tessaro"));
+
+        XdgAutostart second(dir.path(), QStringLiteral("/new/place/corvala-tessaro"));
+        const ChildRun run = runInChild([&] { return second.setEnabled(true); }, {.fileSize = 16});
+        QVERIFY(run.finished);
+        QVERIFY(run.failure);
+        QCOMPARE(*run.failure, QString::fromLocal8Bit(std::error_code(EFBIG, std::generic_category()).message()));
+        QFile entry(first.entryPath());
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QCOMPARE(entry.readAll(), before);
         QCOMPARE(QDir(dir.filePath(QStringLiteral("autostart"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("eu.corvala.tessaro.desktop")});
     }

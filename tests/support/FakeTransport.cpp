@@ -63,6 +63,7 @@ void FakeTransport::clearScripts()
 void FakeTransport::releaseAll()
 {
     held_ = false;
+    heldOps_.clear();
     while (!waiting_.isEmpty())
         releaseOne();
 }
@@ -120,7 +121,7 @@ QCoro::Task<HttpAnswer> FakeTransport::send(HttpRequest request)
     maxInFlight_ = std::max(maxInFlight_, inFlight_);
     Q_EMIT requestArrived(op);
 
-    if (held_) {
+    if (held_ || heldOps_.contains(op)) {
         // An armed timer that only release gives a short interval.
         QTimer gate;
         gate.setSingleShot(true);

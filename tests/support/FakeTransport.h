@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -20,8 +21,9 @@
 // Per operation, queued one-shot answers are used first, in order; then the
 // operation's standing answer, when one is set. A request with neither fails
 // with TransportFailure("unscripted: <op>"), so a forgotten script shows up.
-// While held (hold()), requests wait until release() or releaseAll(), which
-// lets a test look at the model while a request is in flight.
+// While held (hold(), or hold(op) for one operation's requests only),
+// requests wait until releaseOne() or releaseAll(), which lets a test look
+// at the model while a request is in flight.
 class FakeTransport : public QObject, public HttpTransport {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
     void clearScripts();
 
     void hold() { held_ = true; }
+    void hold(const QString &op) { heldOps_.insert(op); } // only requests of this operation
     void releaseAll(); // lets every waiting request go on and stops holding
     void releaseOne(); // lets the oldest waiting request go on; still holding
     int waiting() const { return int(waiting_.size()); }
@@ -76,6 +79,7 @@ private:
     QList<Sent> sent_;
     QQueue<QPointer<QTimer>> waiting_; // one gate per held request
     bool held_ = false;
+    QSet<QString> heldOps_;
     int inFlight_ = 0;
     int maxInFlight_ = 0;
 };

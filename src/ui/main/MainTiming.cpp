@@ -11,6 +11,40 @@ QCoro::Task<> timerSleep(std::chrono::milliseconds span)
     co_await QCoro::sleepFor(span);
 }
 
+// A precise single-shot QTimer, armed again as each tick begins. A coarse
+// timer may fire a little early, and a repeating one keeps its own rhythm,
+// so that after a late tick the next, on time, comes early against the
+// work the late one started; either way a throttle counted from that start
+// would skip it.
+class QtPacedTimer final : public PacedTimer {
+public:
+    QtPacedTimer(std::chrono::milliseconds period, std::function<void()> tick) : timer_(new QTimer)
+    {
+        timer_->setSingleShot(true);
+        timer_->setTimerType(Qt::PreciseTimer);
+        timer_->setInterval(period);
+        QObject::connect(timer_, &QTimer::timeout, timer_, [timer = timer_, tick = std::move(tick)] {
+            timer->start();
+            tick();
+        });
+        timer_->start();
+    }
+    // Stops it now and deletes it later, in case it is dropped from inside
+    // its own tick.
+    ~QtPacedTimer() override
+    {
+        timer_->stop();
+        timer_->deleteLater();
+    }
+    QtPacedTimer(const QtPacedTimer &) = delete;
+    QtPacedTimer &operator=(const QtPacedTimer &) = delete;
+
+    void restart() override { timer_->start(); }
+
+private:
+    QTimer *timer_;
+};
+
 } // namespace
 
 MainTiming MainTiming::system()
@@ -19,17 +53,7 @@ MainTiming MainTiming::system()
     timing.clock = systemClock();
     timing.sleep = &timerSleep;
     timing.every = [](std::chrono::milliseconds period, std::function<void()> tick) -> TimerHandle {
-        auto *timer = new QTimer;
-        timer->setSingleShot(false);
-        QObject::connect(timer, &QTimer::timeout, timer, std::move(tick));
-        timer->start(period);
-        // Dropping the handle stops the timer; later, in case the handle is
-        // dropped from inside the timer's own tick.
-        return TimerHandle(timer, [](void *object) {
-            auto *dropped = static_cast<QTimer *>(object);
-            dropped->stop();
-            dropped->deleteLater();
-        });
+        return std::make_shared<QtPacedTimer>(period, std::move(tick));
     };
     return timing;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/Clock.h"
+#include "ui/main/PacedTimer.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -15,15 +16,16 @@ struct MainTiming {
     // Suspends the caller for about `span`. It may end early (the caller
     // looks at its state again afterwards, so an early end is never an error).
     using Sleep = std::function<QCoro::Task<>(std::chrono::milliseconds span)>;
-    // Starts a repeating timer that calls `tick` every `period`, the first
-    // time one period after starting, until the returned handle is dropped.
-    using TimerHandle = std::shared_ptr<void>;
+    // Starts a paced timer that calls `tick` every `period`, the first time
+    // one period after starting, until the returned handle is dropped.
+    using TimerHandle = std::shared_ptr<PacedTimer>;
     using RepeatingTimer = std::function<TimerHandle(std::chrono::milliseconds period, std::function<void()> tick)>;
 
     Clock clock;          // the current time (seconds since the epoch)
     Sleep sleep;          // the banner's dismissal and the wait for a thread load
     RepeatingTimer every; // the window's three refresh timers
 
-    // The system clock, QCoro's sleep and QTimer on the main event loop.
+    // The system clock, QCoro's sleep and precise single-shot QTimers on the
+    // main event loop, each armed again as it fires.
     static MainTiming system();
 };

@@ -122,7 +122,9 @@ void MainViewModel::setVisible(bool visible)
     if (visible == isVisible_)
         return;
     isVisible_ = visible;
-    timers_.clear();
+    inboxTimer_.reset();
+    threadTimer_.reset();
+    redrawTimer_.reset();
     if (!visible)
         return;
     bindActiveShop();
@@ -132,17 +134,19 @@ void MainViewModel::setVisible(bool visible)
 
 void MainViewModel::startTimers()
 {
+    // The inbox and thread ticks are paced from the start of the latest
+    // refresh or load, whoever started it (see refreshInbox, loadThread).
     QPointer<MainViewModel> self(this);
-    timers_.append(timing_.every(inboxPeriod, [self] {
+    inboxTimer_ = timing_.every(inboxPeriod, [self] {
         startDetached(self.data(), [](MainViewModel &vm) { return vm.refreshInbox(false); });
-    }));
-    timers_.append(timing_.every(threadPeriod, [self] {
+    });
+    threadTimer_ = timing_.every(threadPeriod, [self] {
         startDetached(self.data(), [](MainViewModel &vm) { return vm.reloadSelected(); });
-    }));
-    timers_.append(timing_.every(redrawPeriod, [self] {
+    });
+    redrawTimer_ = timing_.every(redrawPeriod, [self] {
         if (self)
             Q_EMIT self->changed();
-    }));
+    });
 }
 
 QCoro::Task<> MainViewModel::reloadSelected()
@@ -195,7 +199,13 @@ QCoro::Task<> MainViewModel::refreshInbox(bool force)
     bool asked = false;
     std::exception_ptr failure;
     try {
-        asked = co_await session->refreshInbox(force);
+        // The session reads its clock as the refresh starts; the next tick is
+        // armed after that, so the throttle, counting from that reading,
+        // never finds it a little early.
+        QCoro::Task<bool> refresh = session->refreshInbox(force);
+        if (inboxTimer_)
+            inboxTimer_->restart();
+        asked = co_await refresh;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -338,15 +348,66 @@ void MainViewModel::setMode(Mode mode)
 void MainViewModel::setSelectedId(std::optional<qint64> id)
 {
     setSelected(id);
+    // The transcript shown is always the selected conversation's: until the
+    // load delivers, the cached one or none, never another conversation's.
+    if (thread_ && (!id || thread_->id != *id))
+        setThread(cachedThread(id));
 }
 
+// Every change of the selection ends here, whoever makes it (a click, the
+// arrow keys, the shell opening a notice, a change of shop), and the reply
+// state follows the conversation now selected.
 void MainViewModel::setSelected(std::optional<qint64> id)
 {
-    if (id == selectedId_)
-        return;
+    const bool moved = id != selectedId_;
     selectedId_ = id;
-    Q_EMIT selectedIdChanged();
-    Q_EMIT changed();
+    // Before the new selection is announced, so that no observer ever sees
+    // one conversation's reply under another.
+    followSelectedReply();
+    if (moved) {
+        Q_EMIT selectedIdChanged();
+        Q_EMIT changed();
+    }
+}
+
+std::optional<ThreadResponse> MainViewModel::cachedThread(std::optional<qint64> id) const
+{
+    const ShopSession *session = activeSession();
+    if (!session || !id)
+        return std::nullopt;
+    if (const std::optional<CachedThread> entry = session->cache().get(*id))
+        return entry->thread;
+    return std::nullopt;
+}
+
+std::optional<MainViewModel::ReplyKey> MainViewModel::selectedReplyKey() const
+{
+    const ShopSession *session = activeSession();
+    if (!session || !selectedId_)
+        return std::nullopt;
+    return ReplyKey{session->shop().deviceId, *selectedId_};
+}
+
+// The pending text is the reply on its way in the selected conversation
+// itself, so another conversation never shows it and its field stays
+// writable. A reply that failed there after the user had moved on comes
+// back once its conversation is selected and the field is free.
+void MainViewModel::followSelectedReply()
+{
+    const std::optional<ReplyKey> key = selectedReplyKey();
+    const auto sending = key ? inFlight_.constFind(*key) : inFlight_.constEnd();
+    setPendingText(sending != inFlight_.constEnd() ? std::optional<QString>(*sending) : std::nullopt);
+    if (!key || !composerText_.isEmpty())
+        return;
+    const auto held = held_.constFind(*key);
+    if (held == held_.constEnd())
+        return;
+    // Its client id goes with it, so sending it unchanged repeats the same
+    // reply rather than making a second one.
+    retry_.insert(*key, *held);
+    const QString text = held->text;
+    held_.erase(held);
+    setComposerText(text);
 }
 
 void MainViewModel::setThread(std::optional<ThreadResponse> thread)

@@ -95,11 +95,14 @@ public:
     void setMode(Mode mode);
     std::optional<qint64> selectedId() const { return selectedId_; }
     // For the shell opening a conversation from a notice (then loadThread).
+    // Like every change of the selection, it shows the pending reply only in
+    // the conversation it was sent in.
     void setSelectedId(std::optional<qint64> id);
     // The selected conversation's transcript as last loaded or cached.
     const std::optional<ThreadResponse> &thread() const { return thread_; }
     // The reply on its way in the selected conversation, shown dimmed at the
-    // end of its transcript until the send ends.
+    // end of its transcript until the send ends; none while another
+    // conversation is selected, whichever way it was selected.
     const std::optional<QString> &pendingText() const { return pendingText_; }
     const QString &composerText() const { return composerText_; }
     void setComposerText(const QString &text);
@@ -133,12 +136,15 @@ public:
     // Raised on every change of the bound shop.
     quint64 bindGeneration() const { return generation_; }
     // How many refresh timers run (three while visible, else none).
-    int runningTimers() const { return int(timers_.size()); }
+    int runningTimers() const { return int(bool(inboxTimer_)) + int(bool(threadTimer_)) + int(bool(redrawTimer_)); }
 
     // --- Binding, visibility, refresh ---------------------------------------
 
     // Shown (true) or hidden/closed/minimised (false). Becoming visible binds
-    // the active shop, starts the three timers and one full refresh.
+    // the active shop, starts the three timers and one full refresh. The
+    // inbox tick comes 5 s after the latest inbox refresh of the view model
+    // started and the thread tick 3 s after the latest thread load started,
+    // never sooner, so the session's throttle never skips one.
     void setVisible(bool visible);
     // Follows the model's active session; a change of shop resets the
     // selection, transcript, reply, banner and top-bar marks.
@@ -275,6 +281,10 @@ private:
     void forwardChange();
 
     void setSelected(std::optional<qint64> id);
+    // The transcript the active session has cached for a conversation.
+    std::optional<ThreadResponse> cachedThread(std::optional<qint64> id) const;
+    std::optional<ReplyKey> selectedReplyKey() const;
+    void followSelectedReply();
     void setThread(std::optional<ThreadResponse> thread);
     void setPendingText(std::optional<QString> text);
     void setBanner(std::optional<Banner> banner);
@@ -311,7 +321,10 @@ private:
     QHash<ReplyKey, ReplyRecord> held_;    // failed replies waiting for their conversation
     QHash<ReplyKey, QString> inFlight_;    // sends on their way
     quint64 bannerSerial_ = 0;             // a pending dismissal acts only on its own serial
-    QList<MainTiming::TimerHandle> timers_;
+    // While visible: the 5-s inbox tick, the 3-s thread tick, the 30-s redraw.
+    MainTiming::TimerHandle inboxTimer_;
+    MainTiming::TimerHandle threadTimer_;
+    MainTiming::TimerHandle redrawTimer_;
     QMetaObject::Connection sessionSink_;
     std::optional<QString> lastActiveDeviceId_;
     bool isVisible_ = false;

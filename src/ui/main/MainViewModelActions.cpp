@@ -263,7 +263,7 @@ QCoro::Task<> MainViewModel::send()
     held_.remove(key);
     inFlight_.insert(key, text);
 
-    setPendingText(text);
+    followSelectedReply(); // shows it as pending in its own transcript
     setComposerText(QString());
 
     const Outcome outcome = co_await outcomeOf(session, &ShopSession::reply, id, text, clientId);
@@ -272,8 +272,8 @@ QCoro::Task<> MainViewModel::send()
     inFlight_.remove(key);
 
     const bool sameShop = isCurrent(noted);
-    // The reply field, the pending text and the retry pair belong to what is
-    // shown; a send that ends elsewhere leaves them to the present reply.
+    // The reply field and the retry pair belong to what is shown; a send
+    // that ends elsewhere leaves them to the present reply.
     const bool shown = sameShop && selectedId_ == id;
     const bool conflict = outcome.staffError && outcome.staffError->kind == StaffErrorKind::conflict;
     const auto forgetRetry = [this, &key, &clientId] {
@@ -288,11 +288,10 @@ QCoro::Task<> MainViewModel::send()
         // Kept for when its conversation is selected again.
         held_.insert(key, ReplyRecord{text, conflict ? std::nullopt : std::optional<QString>(clientId)});
     }
-    if (shown) {
-        setPendingText(std::nullopt);
-        if (!outcome.ok)
-            setComposerText(text);
-    }
+    if (shown && !outcome.ok)
+        setComposerText(text);
+    // Whichever conversation is selected now, its reply state is right again.
+    followSelectedReply();
 
     if (outcome.ok) {
         if (sameShop) {

@@ -47,33 +47,9 @@ QCoro::Task<> MainViewModel::select(ConversationItem item)
     }
 
     const qint64 id = item.threadId;
+    // Selecting the row already selected does all of this again.
     setSelected(id);
-    ShopSession *session = activeSession();
-    const std::optional<ReplyKey> key =
-        session ? std::optional<ReplyKey>(ReplyKey{session->shop().deviceId, id}) : std::nullopt;
-    // A reply still on its way in this conversation shows again in its own
-    // transcript (and keeps a second one from starting there).
-    const auto sending = key ? inFlight_.constFind(*key) : inFlight_.constEnd();
-    setPendingText(sending != inFlight_.constEnd() ? std::optional<QString>(*sending) : std::nullopt);
-    std::optional<ThreadResponse> cached;
-    if (session) {
-        if (const std::optional<CachedThread> entry = session->cache().get(id))
-            cached = entry->thread;
-    }
-    setThread(std::move(cached));
-    // A reply that failed after the user had moved on comes back when its
-    // conversation is selected again and the field is free.
-    if (key && composerText_.isEmpty()) {
-        const auto held = held_.constFind(*key);
-        if (held != held_.constEnd()) {
-            // Its client id goes with it, so sending it unchanged repeats
-            // the same reply rather than making a second one.
-            retry_.insert(*key, *held);
-            const QString text = held->text;
-            held_.erase(held);
-            setComposerText(text);
-        }
-    }
+    setThread(cachedThread(id));
     co_await loadThread(id, false);
 }
 

@@ -65,7 +65,11 @@ QCoro::Task<> MainViewModel::loadThread(qint64 conversationId, bool force)
     const Ticket first = ticket();
     QueuedLoad next{conversationId, force, first.generation, first.session};
     while (true) {
-        co_await performThreadLoad(next.session, next.id, next.force, next.generation);
+        // Armed after the session has read its clock for the cache's age.
+        QCoro::Task<> load = performThreadLoad(next.session, next.id, next.force, next.generation);
+        if (threadTimer_)
+            threadTimer_->restart();
+        co_await load;
         if (!self)
             co_return;
         if (!queuedThread_)

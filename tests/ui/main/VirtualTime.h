@@ -1,9 +1,9 @@
 #pragma once
 
 // Virtual time for main view model tests: a clock that moves only when the
-// test says so, sleeps that end when it passes their end, and repeating
-// timers that fire as it passes their periods. Header only (the folder's
-// test programs are single files).
+// test says so, sleeps that end when it passes their end, and paced timers
+// that fire as it passes their periods (a test may make some ticks late).
+// Header only (the folder's test programs are single files).
 
 #include "ui/main/MainTiming.h"
 
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <coroutine>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,14 +46,22 @@ public:
         timing.clock = [this] { return *now_; };
         timing.sleep = [this](std::chrono::milliseconds span) { return sleepTask(this, span); };
         timing.every = [this](std::chrono::milliseconds period, std::function<void()> tick) {
-            auto timer = std::make_shared<Timer>();
+            auto timer = std::make_shared<Timer>(this);
             timer->period = period.count();
-            timer->next = elapsed() + timer->period;
             timer->tick = std::move(tick);
+            timer->restart();
             timers_.push_back(timer);
             return MainTiming::TimerHandle(timer);
         };
         return timing;
+    }
+
+    // The next ticks of timers with this period come late by these amounts,
+    // one each, in order (as a busy event loop delivers them).
+    void lateTicks(std::chrono::milliseconds period, const std::vector<qint64> &lateMs)
+    {
+        std::vector<qint64> &queue = late_[period.count()];
+        queue.insert(queue.end(), lateMs.begin(), lateMs.end());
     }
 
     // Moves the clock forward by `seconds`, waking sleepers and firing timers
@@ -83,7 +92,14 @@ public:
                 break;
             setElapsed(std::max(elapsed(), due));
             if (timer) {
-                timer->next += timer->period;
+                std::vector<qint64> &late = late_[timer->period];
+                if (!timer->delayed && !late.empty()) {
+                    timer->next += late.front();
+                    timer->delayed = true;
+                    late.erase(late.begin());
+                    continue;
+                }
+                timer->restart(); // armed again as the tick begins
                 const std::function<void()> tick = timer->tick;
                 tick();
             } else {
@@ -117,9 +133,17 @@ private:
     qint64 elapsed() const { return qint64(std::llround((*now_ - origin_) * 1000.0)); }
     void setElapsed(qint64 ms) { *now_ = origin_ + double(ms) / 1000.0; }
 
-    struct Timer {
+    struct Timer final : PacedTimer {
+        explicit Timer(VirtualTime *time) : time(time) {}
+        void restart() override
+        {
+            next = time->elapsed() + period;
+            delayed = false;
+        }
+        VirtualTime *time;
         qint64 period = 0;
         qint64 next = 0;
+        bool delayed = false; // this tick has already been made late
         std::function<void()> tick;
     };
     struct Sleeper {
@@ -153,4 +177,5 @@ private:
     quint64 order_ = 0;
     std::list<Sleeper> sleepers_;
     std::list<std::weak_ptr<Timer>> timers_;
+    std::map<qint64, std::vector<qint64>> late_; // by period
 };

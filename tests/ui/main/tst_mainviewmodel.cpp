@@ -213,6 +213,57 @@ private Q_SLOTS:
 
     }
 
+    // The session skips an unforced refresh less than 5 s after the start of
+    // the last one, strictly. The inbox tick is paced from the start of the
+    // latest refresh, so every tick reaches the shop: after a late tick the
+    // next one, on time, and after a refresh forced from the menu the next.
+    // (Quarter seconds, so that the clock's seconds stay exact.)
+    void everyInboxTickReachesTheShop()
+    {
+        ViewModelRig r;
+        MainViewModel &vm = *r.vm;
+        r.inbox({request(1)});
+        const double origin = r.rig.now;
+        QList<double> asked;
+        QObject::connect(&r.net(), &FakeTransport::requestArrived, &r.net(), [&](const QString &op) {
+            if (op == QLatin1String("inbox"))
+                asked.append(r.rig.now - origin);
+        });
+        r.time.lateTicks(std::chrono::seconds(5), {0, 250, 0, 500, 0});
+        vm.setVisible(true);
+        VirtualTime::settle();
+        r.time.advance(27);
+        start(vm.refreshAll());
+        r.time.advance(6);
+        QCOMPARE(asked, (QList<double>{0, 5, 10.25, 15.25, 20.75, 25.75, 27, 32}));
+    }
+
+    // The thread tick likewise comes 3 s after the latest load started: with
+    // a reload forced at 1.5 s, the 60-s age of the cached transcript is
+    // reached on the twentieth tick after it (one of them late), not a tick
+    // later.
+    void theThreadTickIsPacedFromTheLatestLoad()
+    {
+        ViewModelRig r;
+        MainViewModel &vm = *r.vm;
+        r.inbox({request(7)});
+        r.net().setAnswer(QStringLiteral("open"), FakeTransport::json(threadAnswer(7)));
+        const double origin = r.rig.now;
+        QList<double> opened;
+        QObject::connect(&r.net(), &FakeTransport::requestArrived, &r.net(), [&](const QString &op) {
+            if (op == QLatin1String("open"))
+                opened.append(r.rig.now - origin);
+        });
+        r.time.lateTicks(std::chrono::seconds(3), {0, 250});
+        vm.setVisible(true);
+        VirtualTime::settle();
+        r.select(7);
+        r.time.advance(1.5);
+        start(vm.refreshAll());
+        r.time.advance(61);
+        QCOMPARE(opened, (QList<double>{0, 1.5, 61.75}));
+    }
+
     void theSlowTickOnlyRedraws()
     {
         ViewModelRig r;

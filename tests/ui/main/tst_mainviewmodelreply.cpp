@@ -503,6 +503,35 @@ private Q_SLOTS:
         QCOMPARE(vm.composerText(), held ? QStringLiteral("dla sklepu A") : QString());
     }
 
+    // Away to shop B and back to A's conversation while its reply is still on
+    // its way: the pending text shows there again, and when the send ends the
+    // field is free (with the text back when it failed).
+    void aSendThatEndsBackInItsConversation_data() { aSendThatEndsInAnotherShop_data(); }
+    void aSendThatEndsBackInItsConversation()
+    {
+        QFETCH(FakeTransport::Answer, answer);
+        QFETCH(bool, held);
+        ViewModelRig r(2);
+        MainViewModel &vm = *r.vm;
+        ready(r);
+        r.net().script(QStringLiteral("reply"), answer);
+        vm.setComposerText(QStringLiteral("dla sklepu A"));
+        r.net().hold();
+        start(vm.send());
+        r.activate(r.b);
+        QVERIFY(!vm.pendingText());
+        r.activate(r.a);
+        r.startSelect(5); // shown from the cache; its load waits
+        QCOMPARE(vm.pendingText(), std::optional<QString>(QStringLiteral("dla sklepu A")));
+        QVERIFY(!vm.canWrite());
+
+        r.net().releaseAll();
+        VirtualTime::settle();
+        QVERIFY(!vm.pendingText());
+        QVERIFY(vm.canWrite());
+        QCOMPARE(vm.composerText(), held ? QStringLiteral("dla sklepu A") : QString());
+    }
+
     void aHeldReplyGoesWithItsShop()
     {
         ViewModelRig r(2);
