@@ -76,11 +76,13 @@ void AppController::launch()
         platform_.tray->show();
 
     model_->applyBackgroundInterval();
-    model_->startBackgroundPolling();
-
     if (LaunchRules::showMainAtLaunch(!model_->shops().isEmpty(), model_->settings().openWindowOnStart,
                                       options_.startHidden))
         showMain();
+    // Only now: the poll runs at once and first asks whether the window is
+    // shown. Started before the window, it would also ask the active shop,
+    // which the shown window has just refreshed itself.
+    model_->startBackgroundPolling();
 }
 
 void AppController::terminate()

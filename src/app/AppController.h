@@ -54,8 +54,9 @@ public:
                   QObject *parent = nullptr);
     ~AppController() override;
 
-    // Launch: tray icon and badge, the background timer and one poll at
-    // once, and the main window by the launch rules.
+    // Launch: tray icon and badge, the background timer, the main window by
+    // the launch rules, then one poll at once (which leaves out the active
+    // shop when the window is shown, since the window refreshes that one).
     void launch();
     // Quit: stops the background timer, ends the open notices and keeps the
     // main window's frame.

@@ -7,6 +7,11 @@
 #include <QVBoxLayout>
 
 BubblePanel::BubblePanel(const BubbleContent &content)
+    : BubblePanel(content, X11Windows::compositing())
+{
+}
+
+BubblePanel::BubblePanel(const BubbleContent &content, bool compositing)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
                            | Qt::NoDropShadowWindowHint)
 {
@@ -14,7 +19,7 @@ BubblePanel::BubblePanel(const BubbleContent &content)
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(Loc::t(QStringLiteral("app.name")));
-    const bool translucent = X11Windows::compositing();
+    const bool translucent = compositing;
     if (translucent) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -24,6 +29,8 @@ BubblePanel::BubblePanel(const BubbleContent &content)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     setFixedSize(view_->size());
+    if (!translucent)
+        setMask(view_->cardShape());
     setWindowOpacity(0.0);
     // The window must exist before it is mapped for the workspace properties to count.
     winId();

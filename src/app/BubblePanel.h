@@ -9,15 +9,21 @@ class BubbleView;
 // The top-level window of one floating notice: a frameless tool window that
 // stays on top, is shown without being activated, never takes the keyboard
 // focus and (on X11) sits on every workspace. Translucent with a painted
-// shadow where a compositing manager runs, else opaque and as large as the
-// card. Starts fully transparent; its controller fades it in and out.
+// shadow where a compositing manager runs; else opaque, as large as the card
+// and cut to the card's rounded rectangle (a shape mask), so that nothing of
+// the window shows past the corners. Starts fully transparent; its
+// controller fades it in and out.
 class BubblePanel : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int shadowMargin = 12;
 
+    // Asks the X server whether a compositing manager runs. Qt tells no one
+    // when one starts or stops, and every notice makes its own panel as it
+    // is shown, so such a change counts from the next notice on.
     explicit BubblePanel(const BubbleContent &content);
+    BubblePanel(const BubbleContent &content, bool compositing);
 
     BubbleView *view() const { return view_; }
     // The card's height (the panel may be larger by its shadow margin).

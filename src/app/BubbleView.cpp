@@ -6,6 +6,7 @@
 #include "ui/kit/controls/PillButton.h"
 #include "ui/kit/theme/Theme.h"
 
+#include <QBitmap>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -113,6 +114,18 @@ int BubbleView::fittingHeight(const BubbleContent &content)
 QRect BubbleView::card() const
 {
     return QRect(margin_, margin_, cardWidth, cardHeight_);
+}
+
+QRegion BubbleView::cardShape() const
+{
+    QBitmap shape(size());
+    shape.fill(Qt::color0);
+    QPainter painter(&shape); // not antialiased: a pixel is in when its centre is
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::color1);
+    painter.drawRoundedRect(QRectF(card()), cornerRadius, cornerRadius);
+    painter.end();
+    return QRegion(shape);
 }
 
 void BubbleView::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "app/BubbleContent.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,9 @@ public:
     // The card's natural height at 372, or 150 when that is under 40.
     int cardHeight() const { return cardHeight_; }
     int margin() const { return margin_; }
+    // The card's rounded rectangle in the view's coordinates, as the pixels
+    // whose centre lies inside it: what an opaque panel is cut to.
+    QRegion cardShape() const;
 
     // The card's natural height for a content (no fallback applied).
     static int fittingHeight(const BubbleContent &content);

@@ -131,8 +131,11 @@ private Q_SLOTS:
         QFETCH(bool, hidden);
         QFETCH(bool, shown);
         Shell shell;
+        const QStringList hosts{QStringLiteral("a.test"), QStringLiteral("b.test")};
         if (paired)
-            shell.rig.addShop(QStringLiteral("a.test"));
+            for (const QString &host : hosts)
+                shell.rig.addShop(host);
+        shell.rig.transport->setAnswer(QStringLiteral("inbox"), FakeTransport::json(ModelFixtures::inboxJson({})));
         shell.rig.writeSettings(openOnStart ? "{}" : R"({"openWindowOnStart": false})");
         AppController &c = shell.start(hidden);
         QCOMPARE(c.isMainVisible(), shown);
@@ -142,6 +145,18 @@ private Q_SLOTS:
         QVERIFY(shell.fakes.tray->shown);
         if (shown)
             QCOMPARE(c.mainWindow()->size(), BarWindow::initialSize);
+
+        // Each shop is asked once at the start: a shown window refreshes the
+        // active one, the launch poll the rest (all of them when hidden).
+        const auto inboxRequests = [&](const QString &host) {
+            const QList<FakeTransport::Sent> sent = shell.rig.transport->sent(QStringLiteral("inbox"));
+            return std::count_if(sent.begin(), sent.end(), [&](const FakeTransport::Sent &s) { return hostOf(s) == host; });
+        };
+        if (paired)
+            QTRY_VERIFY(inboxRequests(hosts[0]) >= 1 && inboxRequests(hosts[1]) >= 1);
+        QTest::qWait(200);
+        for (const QString &host : hosts)
+            QCOMPARE(inboxRequests(host), paired ? 1 : 0);
     }
 
     void badgeFollowsTheWaitingCount()

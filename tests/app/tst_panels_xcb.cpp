@@ -1,10 +1,12 @@
 // The floating notice panels on a real X server (Xvfb): how many are mapped,
-// the countdown standing still under the pointer, and the keyboard focus
-// staying where it was.
+// the countdown standing still under the pointer, the keyboard focus
+// staying where it was, and clean corners with no compositing manager.
 #include "app/BubbleController.h"
 #include "app/BubblePanel.h"
 #include "app/BubbleStack.h"
 #include "app/BubbleView.h"
+#include "app/X11Windows.h"
+#include "model/Appearance.h"
 #include "model/Loc.h"
 #include "ui/kit/controls/IconButton.h"
 
@@ -13,8 +15,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +46,17 @@ BubbleContent content(const QString &title) { return {title, QStringLiteral("sub
 void moveMouse(QPoint at)
 {
     xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// What the screen shows at a point.
+QColor screenPixel(QPoint at)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
 }
 
 } // namespace
@@ -133,6 +149,51 @@ private Q_SLOTS:
         QTest::keyClicks(field, QStringLiteral("typed"));
         QCOMPARE(field->text(), QStringLiteral("typed"));
         moveMouse({1, 1});
+    }
+
+    void cornersShowWhatIsBehind_data()
+    {
+        QTest::addColumn<bool>("day");
+        QTest::addColumn<QColor>("edge");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("day") << true << QColor(205, 201, 219) << QColor(255, 255, 255);
+        QTest::newRow("night") << false << QColor(52, 48, 72) << QColor(13, 10, 29);
+    }
+    // No compositing manager here: the panel is opaque, and what lies past
+    // its rounded corners must be the window below, not the panel's own.
+    void cornersShowWhatIsBehind()
+    {
+        QFETCH(bool, day);
+        QFETCH(QColor, edge);
+        QFETCH(QColor, fill);
+        QVERIFY(!X11Windows::compositing());
+        Appearance::setDay(day);
+        const auto dayAgain = qScopeGuard([] { Appearance::setDay(true); });
+
+        const QColor below(0, 128, 96);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget backdrop(nullptr, Qt::FramelessWindowHint);
+        QPalette palette = backdrop.palette();
+        palette.setColor(QPalette::Window, below);
+        backdrop.setPalette(palette);
+        backdrop.setAutoFillBackground(true);
+        backdrop.setGeometry(area.right() - 600, area.top(), 600, 400);
+        backdrop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+
+        BubbleStack stack;
+        stack.show(content(QStringLiteral("corners")), 0, [] {});
+        BubblePanel *panel = stack.open().first()->panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const QRect card = panel->cardGeometry();
+        const QPoint topMiddle(card.center().x(), card.top());
+        QTRY_VERIFY(near(screenPixel(topMiddle), edge)); // painted
+        QTRY_VERIFY(near(screenPixel(topMiddle + QPoint(0, 5)), fill));
+        for (const QPoint &corner : {card.topLeft(), card.topRight(), card.bottomLeft(), card.bottomRight(),
+                                     card.topLeft() + QPoint(2, 2), card.bottomRight() - QPoint(2, 2)})
+            QVERIFY2(near(screenPixel(corner), below),
+                     qPrintable(QStringLiteral("(%1, %2) shows %3").arg(corner.x()).arg(corner.y())
+                                    .arg(screenPixel(corner).name())));
     }
 
     void stackGoneWhileAPanelFades()
