@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(layout.height() == height);
     // The estimate from the layout's own glyphs is the one of the text
     // alone, and the lines it broke at its width come back at the layout's.
-    FUZZ_CHECK(layout.naturalWidth(maxWidth) == natural);
+    // Compared with a second estimate of the text: the first shaping that
+    // needs a fallback font loads it, and Qt may measure that one shaping
+    // differently from every later one.
+    FUZZ_CHECK(layout.naturalWidth(maxWidth) == MarkdownText::naturalWidth(text, maxWidth));
     FUZZ_CHECK(layout.layout(width) == height);
 
     QImage canvas(96, 96, QImage::Format_ARGB32_Premultiplied);
