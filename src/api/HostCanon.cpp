@@ -77,4 +77,13 @@ QString canonical(const QString &text)
     return joined();
 }
 
+std::optional<QString> canonicalOrNone(const QString &text)
+{
+    try {
+        return canonical(text);
+    } catch (const Invalid &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace HostCanon

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 
 // The canonical form of a host or address text, for every host comparison of
 // discovery and pairing: scheme, user part, port, path, a final dot and a
@@ -15,5 +16,7 @@ struct Invalid : std::exception {
 
 // Throws Invalid for an empty text, any "[", or a character outside a-z 0-9 - .
 QString canonical(const QString &text);
+// The same, none where canonical() would throw.
+std::optional<QString> canonicalOrNone(const QString &text);
 
 } // namespace HostCanon

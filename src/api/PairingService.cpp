@@ -5,19 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-std::optional<QString> canonicalOrNone(const QString &text)
-{
-    try {
-        return HostCanon::canonical(text);
-    } catch (const HostCanon::Invalid &) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 namespace PairingService {
 
 QUrl parseRootURL(const QString &text)
@@ -41,8 +28,8 @@ QCoro::Task<ShopCandidate> probe(std::shared_ptr<HttpTransport> transport, QStri
                                                             std::move(cancel));
     // The shop must name the host that was typed: an address that forwards
     // to, or impersonates, another shop is refused before any pairing.
-    const std::optional<QString> reported = canonicalOrNone(info.host);
-    const std::optional<QString> typed = canonicalOrNone(root.host());
+    const std::optional<QString> reported = HostCanon::canonicalOrNone(info.host);
+    const std::optional<QString> typed = HostCanon::canonicalOrNone(root.host());
     if (!reported || !typed || *reported != *typed)
         throw StaffError(StaffErrorKind::hostMismatch, 0, u"host nie zgadza się z adresem"_s);
     co_return ShopCandidate{endpoint, info.host, info.name};

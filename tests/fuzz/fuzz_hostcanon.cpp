@@ -9,23 +9,10 @@
 
 #include <optional>
 
-namespace {
-
-std::optional<QString> canonicalOrNone(const QString &text)
-{
-    try {
-        return HostCanon::canonical(text);
-    } catch (const HostCanon::Invalid &) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = fuzzText(data, size);
-    const std::optional<QString> host = canonicalOrNone(text);
+    const std::optional<QString> host = HostCanon::canonicalOrNone(text);
     if (host) {
         FUZZ_CHECK(!host->isEmpty());
         for (QChar c : *host) {
@@ -54,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // delimiter beside it, which then no longer counts as one.
         const QStringList clusters = Graphemes::split(QLatin1Char('@') + upper + QLatin1Char('/'));
         if (clusters.front() == u"@" && clusters.back() == u"/")
-            FUZZ_CHECK(canonicalOrNone(dressed) == host);
+            FUZZ_CHECK(HostCanon::canonicalOrNone(dressed) == host);
     }
     return 0;
 }

@@ -35,11 +35,8 @@ public:
 
 bool sameHost(const QString &a, const QString &b)
 {
-    try {
-        return HostCanon::canonical(a) == HostCanon::canonical(b);
-    } catch (const HostCanon::Invalid &) {
-        return false;
-    }
+    const std::optional<QString> first = HostCanon::canonicalOrNone(a);
+    return first && first == HostCanon::canonicalOrNone(b);
 }
 
 QString describe(const std::exception &error)
