@@ -6,6 +6,7 @@
 #include "ModelFixtures.h"
 #include "RunTask.h"
 #include "TestShop.h"
+#include "XDoTool.h"
 #include "platform/FakeStatusWatcher.h"
 #include "platform/PrivateSessionBus.h"
 
@@ -34,22 +35,8 @@ namespace {
 
 QString program() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../corvala-tessaro"); }
 
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(5000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 // The program's main windows mapped on the display.
-int mappedMainWindows()
-{
-    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                 QStringLiteral("^Corvala Tessaro$")});
-    return out.isEmpty() ? 0 : int(out.split(QLatin1Char('\n')).size());
-}
+int mappedMainWindows() { return XDoTool::mappedWindows(QStringLiteral("^Corvala Tessaro$")); }
 
 // A user's home: its own data, config and runtime folders.
 struct Home {

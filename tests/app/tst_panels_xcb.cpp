@@ -1,6 +1,7 @@
 // The floating notice panels on a real X server (Xvfb): how many are mapped,
 // the countdown standing still under the pointer, the keyboard focus
 // staying where it was, and clean corners with no compositing manager.
+#include "XDoTool.h"
 #include "app/BubbleController.h"
 #include "app/BubblePanel.h"
 #include "app/BubbleStack.h"
@@ -14,7 +15,6 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -23,29 +23,15 @@
 
 namespace {
 
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(5000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 // Mapped windows titled with the program's name (the panels; no other
 // window of this test has that title).
-int mappedPanels()
-{
-    const QString out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                 QStringLiteral("^Corvala Tessaro$")});
-    return out.isEmpty() ? 0 : int(out.split(QLatin1Char('\n')).size());
-}
+int mappedPanels() { return XDoTool::mappedWindows(QStringLiteral("^Corvala Tessaro$")); }
 
 BubbleContent content(const QString &title) { return {title, QStringLiteral("sub"), QStringLiteral("text"), true}; }
 
 void moveMouse(QPoint at)
 {
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    XDoTool::run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
 }
 
 // What the screen shows at a point.
@@ -130,7 +116,7 @@ private Q_SLOTS:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         field->setFocus();
-        const QString focused = xdotool({QStringLiteral("getwindowfocus")});
+        const QString focused = XDoTool::run({QStringLiteral("getwindowfocus")});
 
         BubbleStack stack;
         stack.show(content(QStringLiteral("a")), 0, [] {});
@@ -140,10 +126,10 @@ private Q_SLOTS:
         IconButton *close = stack.open()[1]->panel()->view()->closeButton();
         const QPoint at = close->mapToGlobal(close->rect().center());
         moveMouse(at);
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        XDoTool::run({QStringLiteral("click"), QStringLiteral("1")});
         QTRY_COMPARE(stack.open().size(), 1);
         QTest::qWait(100);
-        QCOMPARE(xdotool({QStringLiteral("getwindowfocus")}), focused);
+        QCOMPARE(XDoTool::run({QStringLiteral("getwindowfocus")}), focused);
         QCOMPARE(QApplication::focusWidget(), field);
         QVERIFY(window.isActiveWindow());
         QTest::keyClicks(field, QStringLiteral("typed"));
