@@ -5,6 +5,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace WindowFrameFile {
 
 namespace {
@@ -12,6 +15,15 @@ namespace {
 const QByteArray kKey = QByteArrayLiteral("geometry");
 const QByteArray kOpen = QByteArrayLiteral("@ByteArray(");
 const QByteArray kClose = QByteArrayLiteral(")");
+
+// The bytes QSettings writes as a backslash and a letter, for both ways.
+struct LetterEscape {
+    char byte;
+    char letter;
+};
+constexpr LetterEscape kLetterEscapes[] = {
+    {'\a', 'a'}, {'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}, {'\v', 'v'},
+};
 
 bool isHexDigit(char c)
 {
@@ -45,27 +57,21 @@ QByteArray escaped(const QByteArray &value)
             continue;
         }
         escapeNextIfDigit = false;
-        switch (c) {
-        case '\0': out += "\\0"; escapeNextIfDigit = true; break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        case '"':
-        case '\\':
+        if (const auto named = std::ranges::find(kLetterEscapes, c, &LetterEscape::byte);
+            named != std::end(kLetterEscapes)) {
+            out += '\\';
+            out += named->letter;
+        } else if (c == '\0') {
+            out += "\\0";
+            escapeNextIfDigit = true;
+        } else if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-            break;
-        default:
-            if (u <= 0x1f || u >= 0x7f) {
-                out += "\\x" + QByteArray::number(u, 16);
-                escapeNextIfDigit = true;
-            } else {
-                out += c;
-            }
+        } else if (u <= 0x1f || u >= 0x7f) {
+            out += "\\x" + QByteArray::number(u, 16);
+            escapeNextIfDigit = true;
+        } else {
+            out += c;
         }
     }
     if (needsQuotes || out.startsWith(' ') || out.endsWith(' '))
@@ -97,15 +103,10 @@ std::optional<QByteArray> unescaped(const QByteArray &raw)
         if (i >= text.size())
             return std::nullopt;
         const char e = text.at(i++);
-        switch (e) {
-        case 'a': out += '\a'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'v': out += '\v'; break;
-        case 'x': {
+        if (const auto named = std::ranges::find(kLetterEscapes, e, &LetterEscape::letter);
+            named != std::end(kLetterEscapes)) {
+            out += named->byte;
+        } else if (e == 'x') {
             if (i >= text.size() || !isHexDigit(text.at(i)))
                 return std::nullopt;
             int value = 0;
@@ -115,20 +116,16 @@ std::optional<QByteArray> unescaped(const QByteArray &raw)
                     return std::nullopt;
             }
             out += static_cast<char>(value);
-            break;
-        }
-        default:
-            if (e >= '0' && e <= '7') {
-                int value = e - '0';
-                while (i < text.size() && text.at(i) >= '0' && text.at(i) <= '7') {
-                    value = value * 8 + (text.at(i++) - '0');
-                    if (value > 0xff)
-                        return std::nullopt;
-                }
-                out += static_cast<char>(value);
-            } else {
-                out += e; // \" \' \? \\ and anything else stand for themselves
+        } else if (e >= '0' && e <= '7') {
+            int value = e - '0';
+            while (i < text.size() && text.at(i) >= '0' && text.at(i) <= '7') {
+                value = value * 8 + (text.at(i++) - '0');
+                if (value > 0xff)
+                    return std::nullopt;
             }
+            out += static_cast<char>(value);
+        } else {
+            out += e; // \" \' \? \\ and anything else stand for themselves
         }
     }
     if (quoted)
