@@ -28,7 +28,6 @@ struct MarkdownLayout::Block {
     // read (`source`, then let go): what it measures, and whether that is
     // `text` itself; if not, `estimated` is its own shaped text when long.
     MarkdownBlock source;
-    bool styledRuns = false; // `text` has character formats
     std::optional<Estimate> estimate;
     bool estimatesText = false;
     std::unique_ptr<ShapedText> estimated;
@@ -139,10 +138,10 @@ void MarkdownLayout::build()
         case Kind::code:
             block.styled.text = source.text;
             block.styled.runs.append({0, int(source.text.size()), 0, -1});
-            font = Md::mono(Md::codeSize);
-            block.text = std::make_unique<ShapedText>(source.text, font);
+            block.text = std::make_unique<ShapedText>(source.text, Md::mono(Md::codeSize));
             block.selectable = true;
-            break;
+            blocks_.push_back(std::move(block));
+            continue;
         case Kind::heading:
             size = Md::headingSize(source.level);
             font = Theme::font(size, true);
@@ -157,14 +156,9 @@ void MarkdownLayout::build()
         case Kind::paragraph:
             break;
         }
-        QList<QTextLayout::FormatRange> formats;
-        if (!block.text) {
-            block.styled = MarkdownInline::parse(source.text);
-            formats = formatsOf(block.styled, size, colors_);
-            block.text = std::make_unique<ShapedText>(block.styled.text, font, formats);
-            block.selectable = block.styled.hasLink();
-        }
-        block.styledRuns = !formats.isEmpty();
+        block.styled = MarkdownInline::parse(source.text);
+        block.text = std::make_unique<ShapedText>(block.styled.text, font, formatsOf(block.styled, size, colors_));
+        block.selectable = block.styled.hasLink();
         blocks_.push_back(std::move(block));
     }
     built_ = true;
@@ -377,8 +371,8 @@ double MarkdownLayout::naturalWidth(double maxWidth)
             b.source = {};
             // Most messages are plain text: their estimate measures exactly
             // what is drawn, and the drawn text's glyphs serve both.
-            b.estimatesText = b.text && !b.styledRuns && b.estimate->font == b.text->layout().font()
-                              && b.estimate->text == b.styled.text;
+            b.estimatesText = b.text && b.text->layout().formats().isEmpty()
+                              && b.estimate->font == b.text->layout().font() && b.estimate->text == b.styled.text;
             if (b.estimatesText)
                 b.estimate->text.clear();
         }
