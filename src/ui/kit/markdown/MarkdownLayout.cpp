@@ -394,7 +394,7 @@ double MarkdownLayout::naturalWidth(double maxWidth)
         widest = std::max(widest, std::ceil(measured) * e.factor + e.extra);
     }
     naturalFor_ = maxWidth;
-    natural_ = blocks_.empty() ? std::min(Md::estimateBase, maxWidth) : std::min(Md::estimateBase + widest, maxWidth);
+    natural_ = std::min(Md::estimateBase + widest, maxWidth);
     return natural_;
 }
 
