@@ -90,6 +90,12 @@ QList<QTextLayout::FormatRange> formatsOf(const StyledText &styled, int size, co
 // (a transcript holds thousands of short messages).
 constexpr qsizetype keptEstimateLength = 2048;
 
+// A block's text is laid out at least minLayoutWidth wide; returns its height.
+double layOutText(ShapedText &text, double width)
+{
+    return text.layOut(std::max(width, Md::minLayoutWidth));
+}
+
 // The line at height `y` of a laid-out text, clamped to the first and last.
 QTextLine lineAtY(const QTextLayout &layout, double y)
 {
@@ -178,13 +184,13 @@ double MarkdownLayout::layout(double width)
         switch (b.kind) {
         case Kind::paragraph:
             b.textAt = {0, y};
-            b.textHeight = b.text->layOut(std::max(width, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width);
             y += b.textHeight;
             break;
         case Kind::heading:
             y += Md::headingTop;
             b.textAt = {0, y};
-            b.textHeight = b.text->layOut(std::max(width, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width);
             y += b.textHeight;
             break;
         case Kind::listItem: {
@@ -194,7 +200,7 @@ double MarkdownLayout::layout(double width)
             const double markerWidth = metrics.horizontalAdvance(b.marker);
             const double column = std::max(Md::markerMinWidth, markerWidth);
             const double x = b.indent * Md::listIndent + column + Md::markerGap;
-            b.textHeight = b.text->layOut(std::max(width - x, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width - x);
             const QTextLayout &text = b.text->layout();
             const double textAscent = text.lineCount() > 0 ? text.lineAt(0).ascent() : metrics.ascent();
             const double baseline = std::max(textAscent, metrics.ascent());
@@ -206,13 +212,13 @@ double MarkdownLayout::layout(double width)
         case Kind::quote: {
             const double x = Md::quoteBarWidth + Md::quoteGap;
             b.textAt = {x, y};
-            b.textHeight = b.text->layOut(std::max(width - x, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width - x);
             y += b.textHeight;
             break;
         }
         case Kind::code:
             b.textAt = {Md::codePadding, y + Md::codePadding};
-            b.textHeight = b.text->layOut(std::max(width - 2 * Md::codePadding, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width - 2 * Md::codePadding);
             y += b.textHeight + 2 * Md::codePadding;
             break;
         case Kind::rule:
