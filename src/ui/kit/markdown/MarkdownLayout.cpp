@@ -28,7 +28,6 @@ struct MarkdownLayout::Block {
     // read (`source`, then let go): what it measures, and whether that is
     // `text` itself; if not, `estimated` is its own shaped text when long.
     MarkdownBlock source;
-    bool styledRuns = false; // `text` has character formats
     std::optional<Estimate> estimate;
     bool estimatesText = false;
     std::unique_ptr<ShapedText> estimated;
@@ -91,6 +90,12 @@ QList<QTextLayout::FormatRange> formatsOf(const StyledText &styled, int size, co
 // (a transcript holds thousands of short messages).
 constexpr qsizetype keptEstimateLength = 2048;
 
+// A block's text is laid out at least minLayoutWidth wide; returns its height.
+double layOutText(ShapedText &text, double width)
+{
+    return text.layOut(std::max(width, Md::minLayoutWidth));
+}
+
 // The line at height `y` of a laid-out text, clamped to the first and last.
 QTextLine lineAtY(const QTextLayout &layout, double y)
 {
@@ -139,10 +144,10 @@ void MarkdownLayout::build()
         case Kind::code:
             block.styled.text = source.text;
             block.styled.runs.append({0, int(source.text.size()), 0, -1});
-            font = Md::mono(Md::codeSize);
-            block.text = std::make_unique<ShapedText>(source.text, font);
+            block.text = std::make_unique<ShapedText>(source.text, Md::mono(Md::codeSize));
             block.selectable = true;
-            break;
+            blocks_.push_back(std::move(block));
+            continue;
         case Kind::heading:
             size = Md::headingSize(source.level);
             font = Theme::font(size, true);
@@ -157,14 +162,9 @@ void MarkdownLayout::build()
         case Kind::paragraph:
             break;
         }
-        QList<QTextLayout::FormatRange> formats;
-        if (!block.text) {
-            block.styled = MarkdownInline::parse(source.text);
-            formats = formatsOf(block.styled, size, colors_);
-            block.text = std::make_unique<ShapedText>(block.styled.text, font, formats);
-            block.selectable = block.styled.hasLink();
-        }
-        block.styledRuns = !formats.isEmpty();
+        block.styled = MarkdownInline::parse(source.text);
+        block.text = std::make_unique<ShapedText>(block.styled.text, font, formatsOf(block.styled, size, colors_));
+        block.selectable = block.styled.hasLink();
         blocks_.push_back(std::move(block));
     }
     built_ = true;
@@ -184,13 +184,13 @@ double MarkdownLayout::layout(double width)
         switch (b.kind) {
         case Kind::paragraph:
             b.textAt = {0, y};
-            b.textHeight = b.text->layOut(std::max(width, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width);
             y += b.textHeight;
             break;
         case Kind::heading:
             y += Md::headingTop;
             b.textAt = {0, y};
-            b.textHeight = b.text->layOut(std::max(width, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width);
             y += b.textHeight;
             break;
         case Kind::listItem: {
@@ -200,7 +200,7 @@ double MarkdownLayout::layout(double width)
             const double markerWidth = metrics.horizontalAdvance(b.marker);
             const double column = std::max(Md::markerMinWidth, markerWidth);
             const double x = b.indent * Md::listIndent + column + Md::markerGap;
-            b.textHeight = b.text->layOut(std::max(width - x, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width - x);
             const QTextLayout &text = b.text->layout();
             const double textAscent = text.lineCount() > 0 ? text.lineAt(0).ascent() : metrics.ascent();
             const double baseline = std::max(textAscent, metrics.ascent());
@@ -212,13 +212,13 @@ double MarkdownLayout::layout(double width)
         case Kind::quote: {
             const double x = Md::quoteBarWidth + Md::quoteGap;
             b.textAt = {x, y};
-            b.textHeight = b.text->layOut(std::max(width - x, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width - x);
             y += b.textHeight;
             break;
         }
         case Kind::code:
             b.textAt = {Md::codePadding, y + Md::codePadding};
-            b.textHeight = b.text->layOut(std::max(width - 2 * Md::codePadding, Md::minLayoutWidth));
+            b.textHeight = layOutText(*b.text, width - 2 * Md::codePadding);
             y += b.textHeight + 2 * Md::codePadding;
             break;
         case Kind::rule:
@@ -377,8 +377,8 @@ double MarkdownLayout::naturalWidth(double maxWidth)
             b.source = {};
             // Most messages are plain text: their estimate measures exactly
             // what is drawn, and the drawn text's glyphs serve both.
-            b.estimatesText = b.text && !b.styledRuns && b.estimate->font == b.text->layout().font()
-                              && b.estimate->text == b.styled.text;
+            b.estimatesText = b.text && b.text->layout().formats().isEmpty()
+                              && b.estimate->font == b.text->layout().font() && b.estimate->text == b.styled.text;
             if (b.estimatesText)
                 b.estimate->text.clear();
         }
@@ -400,7 +400,7 @@ double MarkdownLayout::naturalWidth(double maxWidth)
         widest = std::max(widest, std::ceil(measured) * e.factor + e.extra);
     }
     naturalFor_ = maxWidth;
-    natural_ = blocks_.empty() ? std::min(Md::estimateBase, maxWidth) : std::min(Md::estimateBase + widest, maxWidth);
+    natural_ = std::min(Md::estimateBase + widest, maxWidth);
     return natural_;
 }
 

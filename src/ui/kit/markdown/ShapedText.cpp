@@ -20,21 +20,19 @@ QString displayString(const QString &text)
 } // namespace
 
 ShapedText::ShapedText(const QString &text, const QFont &font, const QList<QTextLayout::FormatRange> &formats)
-    : layout_(std::make_unique<QTextLayout>(displayString(text), font))
+    : layout_(displayString(text), font)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(Qt::AlignLeft);
-    layout_->setTextOption(option);
+    layout_.setTextOption(option);
     // The glyphs stay when the lines are made: for painting, and for the
     // lines of the next width.
-    layout_->setCacheEnabled(true);
+    layout_.setCacheEnabled(true);
     if (!formats.isEmpty())
-        layout_->setFormats(formats);
-    runs_ = UnbreakableRuns(layout_->text(), font);
+        layout_.setFormats(formats);
+    runs_ = UnbreakableRuns(layout_.text(), font);
 }
-
-ShapedText::~ShapedText() = default;
 
 double ShapedText::layOut(double width)
 {
@@ -46,16 +44,16 @@ double ShapedText::layOut(double width)
     // glyphs it holds. Every line is given its width before the next is
     // made, so none is left for endLayout() to finish.
     if (open_) {
-        layout_->clearLayout();
+        layout_.clearLayout();
     } else {
-        layout_->beginLayout();
+        layout_.beginLayout();
         open_ = true;
     }
     double y = 0;
     double widest = 0;
     int position = 0;
     for (bool first = true;; first = false) {
-        QTextLine line = createWrappedLine(*layout_, runs_, position, width);
+        QTextLine line = createWrappedLine(layout_, runs_, position, width);
         if (!line.isValid())
             break;
         position = line.textStart() + line.textLength();
@@ -65,7 +63,7 @@ double ShapedText::layOut(double width)
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());
     }
-    finishWrappedLines(*layout_);
+    finishWrappedLines(layout_);
     width_ = width;
     height_ = y;
     widest_ = widest;

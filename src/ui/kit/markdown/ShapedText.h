@@ -7,8 +7,6 @@
 #include <QString>
 #include <QTextLayout>
 
-#include <memory>
-
 // One text of a message block, shaped once and wrapped the way blocks wrap
 // (MarkdownLayoutLines), at one width after another. Qt shapes a text anew
 // on every QTextLayout::beginLayout(), which for a long message costs far
@@ -22,26 +20,23 @@
 class ShapedText {
 public:
     ShapedText(const QString &text, const QFont &font, const QList<QTextLayout::FormatRange> &formats = {});
-    ~ShapedText();
     ShapedText(const ShapedText &) = delete;
     ShapedText &operator=(const ShapedText &) = delete;
 
     // Breaks the lines `width` wide (again only when the width changed) and
     // returns the height of the stacked lines.
     double layOut(double width);
-    double width() const { return width_; } // -1 before the first layOut()
-    double height() const { return height_; }
     // The natural width of the widest line at the current width.
     double widestLine() const { return widest_; }
 
     // The text laid out, for painting and hit-testing.
-    const QTextLayout &layout() const { return *layout_; }
+    const QTextLayout &layout() const { return layout_; }
 
 private:
-    std::unique_ptr<QTextLayout> layout_;
+    QTextLayout layout_;
     UnbreakableRuns runs_;
     bool open_ = false; // the layout's one beginLayout() has run
-    double width_ = -1;
+    double width_ = -1; // of the current lines; -1 before the first layOut()
     double height_ = 0;
     double widest_ = 0;
 };
